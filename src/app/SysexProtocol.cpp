@@ -1,0 +1,92 @@
+#include "app/SysexProtocol.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "midi/TMidiOutput.h"
+
+namespace dazur {
+
+namespace {
+constexpr std::size_t kFrameBytes = 6;  // F0 3F 00 25 command ... F7
+}
+
+std::vector<std::uint8_t> BuildDeviceMessage(std::uint8_t command,
+                                             std::span<const std::uint8_t> payload) {
+  std::vector<std::uint8_t> message(payload.size() + kFrameBytes);
+  message[0] = sysex::kStart;
+  message[1] = sysex::kManufacturer;
+  message[2] = sysex::kDeviceNumber;
+  message[3] = sysex::kModel;
+  message[4] = command;
+  std::copy(payload.begin(), payload.end(), message.begin() + 5);
+  message.back() = sysex::kEnd;
+  return message;
+}
+
+std::uint8_t PercSetLetter(std::uint8_t n) { return n <= 19 ? static_cast<std::uint8_t>(0x50 + n) : 0xFF; }
+
+std::pair<std::uint8_t, std::uint8_t> SplitNibbles(std::uint8_t value) {
+  return {static_cast<std::uint8_t>(value / 16), static_cast<std::uint8_t>(value % 16)};
+}
+
+std::vector<std::uint8_t> SystemRequestPayload() { return {0x00, 0x00, 0x00, 0x00, 0x00, 0x09}; }
+std::vector<std::uint8_t> EffectsRequestPayload() { return {0x01, 0x00, 0x00, 0x00, 0x00, 0x17}; }
+std::vector<std::uint8_t> SoundRequestPayload(std::uint8_t part) {
+  return {0x01, part, 0x00, 0x00, 0x00, 0x27};
+}
+std::vector<std::uint8_t> PercSetRequestPayload(std::uint8_t set) {
+  return {PercSetLetter(set), 0x00, 0x00, 0x00, 0x00, 0x48};
+}
+
+bool SysexProtocol::PortsChosen() const {
+  return state_.MidiInName != kNoPort && state_.MidiOutName != kNoPort;
+}
+
+void SysexProtocol::Send(std::uint8_t command, std::span<const std::uint8_t> payload) {
+  // Every message the editor builds fits on the stack; an edit costs one copy into the port.
+  std::array<std::uint8_t, 64> small;
+  if (payload.size() + kFrameBytes <= small.size()) {
+    small[0] = sysex::kStart;
+    small[1] = sysex::kManufacturer;
+    small[2] = sysex::kDeviceNumber;
+    small[3] = sysex::kModel;
+    small[4] = command;
+    std::copy(payload.begin(), payload.end(), small.begin() + 5);
+    small[5 + payload.size()] = sysex::kEnd;
+    output_.SendLongMessage(small.data(), static_cast<std::uint16_t>(payload.size() + kFrameBytes));
+    return;
+  }
+  SendRaw(BuildDeviceMessage(command, payload));
+}
+
+void SysexProtocol::SendEdit(std::span<const std::uint8_t> payload) { Send(sysex::kDataSet, payload); }
+
+void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
+  if (!PortsChosen()) return;
+  Send(sysex::kDumpRequest, payload);
+}
+
+void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
+  if (message.size() > 0xFFFF) throw std::length_error("SysEx message too long");
+  output_.SendLongMessage(message.data(), static_cast<std::uint16_t>(message.size()));
+}
+
+void SysexProtocol::RequestIdentity() {
+  if (!PortsChosen()) return;
+  state_.ExpectedReply = kReplyIdentity;
+  SendRaw(sysex::kIdentityRequest);
+}
+
+void SysexProtocol::SendSoundRecord(int part) {
+  const SoundPartRecord& record = state_.PartRecord(part);
+  std::array<std::uint8_t, 33> payload{};
+  payload[0] = sysex::kSectionSound;
+  payload[1] = state_.CurrentPart;
+  payload[2] = 0x00;
+  std::copy(record.begin() + 1, record.end(), payload.begin() + 3);
+  SendEdit(payload);
+}
+
+}  // namespace dazur

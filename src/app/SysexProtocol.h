@@ -1,0 +1,58 @@
+#pragma once
+// The device's SysEx frame and the senders that put every device message on the output port.
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "app/DeviceState.h"
+
+namespace dazur {
+namespace midi {
+class TMidiOutput;
+}
+
+namespace sysex {
+inline constexpr std::uint8_t kStart = 0xF0, kEnd = 0xF7;
+inline constexpr std::uint8_t kManufacturer = 0x3F, kDeviceNumber = 0x00, kModel = 0x25;
+inline constexpr std::uint8_t kDataSet = 0x44;      // "D"
+inline constexpr std::uint8_t kDumpRequest = 0x52;  // "R"
+inline constexpr std::uint8_t kSectionSystem = 0x00, kSectionSound = 0x01;
+inline constexpr std::uint8_t kIdentityRequest[] = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+}  // namespace sysex
+
+// F0 3F 00 25, command, payload, F7.
+std::vector<std::uint8_t> BuildDeviceMessage(std::uint8_t command, std::span<const std::uint8_t> payload);
+// Section byte of percussion set n: "P" (0x50) .. "c" (0x63); 0xFF, no valid data byte, otherwise.
+std::uint8_t PercSetLetter(std::uint8_t n);
+// A percussion-set value as high and low nibble.
+std::pair<std::uint8_t, std::uint8_t> SplitNibbles(std::uint8_t value);
+
+// Payloads of the dump requests.
+std::vector<std::uint8_t> SystemRequestPayload();
+std::vector<std::uint8_t> EffectsRequestPayload();
+std::vector<std::uint8_t> SoundRequestPayload(std::uint8_t part);
+std::vector<std::uint8_t> PercSetRequestPayload(std::uint8_t set);
+
+class SysexProtocol {
+ public:
+  SysexProtocol(TDeviceState& state, midi::TMidiOutput& output) : state_(state), output_(output) {}
+
+  // An edit always goes to the port; a closed port raises its error.
+  void SendEdit(std::span<const std::uint8_t> payload);
+  // Sent only while neither port name is "None". The caller sets ExpectedReply either way.
+  void SendRequest(std::span<const std::uint8_t> payload);
+  void SendRaw(std::span<const std::uint8_t> message);
+  void RequestIdentity();
+  // Bytes 1 .. 30 of the part's record as one block write, addressed to the current part.
+  void SendSoundRecord(int part);
+
+  bool PortsChosen() const;
+
+ private:
+  void Send(std::uint8_t command, std::span<const std::uint8_t> payload);
+  TDeviceState& state_;
+  midi::TMidiOutput& output_;
+};
+
+}  // namespace dazur

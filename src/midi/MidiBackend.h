@@ -1,0 +1,46 @@
+#pragma once
+// The platform operations the ports rely on, and nothing more. A backend (RtMidi, the in-process
+// virtual one) implements them; the ports never see a platform API.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "midi/MidiResult.h"
+
+namespace dazur::midi {
+
+class TMyMidiHdr;
+
+// Opaque handle of an opened platform port; 0 is "no port" and every operation on it fails with
+// result::InvalidHandle.
+using PortHandle = std::uintptr_t;
+
+// Receives finished long messages. Called on any thread (a driver's), exactly once per message
+// that SendLong accepted; it must not block.
+class LongMessageSink {
+ public:
+  virtual ~LongMessageSink() = default;
+  virtual void LongMessageDone(TMyMidiHdr* header) = 0;
+};
+
+class MidiOutBackend {
+ public:
+  static constexpr int kDefaultOutput = -1;
+
+  virtual ~MidiOutBackend() = default;
+  virtual unsigned OutputCount() = 0;
+  // Name of output id, where id -1 is the system's default output.
+  virtual MidiResult OutputName(int id, std::string& name) = 0;
+  // The backend keeps the sink until every message sent on the port has been reported done.
+  virtual MidiResult OpenOutput(int id, std::shared_ptr<LongMessageSink> sink, PortHandle& handle) = 0;
+  // Fails with result::StillPlaying while long messages are in flight; the port stays open.
+  virtual MidiResult CloseOutput(PortHandle handle) = 0;
+  virtual MidiResult SendShort(PortHandle handle, std::uint32_t packed) = 0;
+  // Queues the header's bytes without waiting. On success the sink later gets the header back;
+  // on failure the caller keeps it.
+  virtual MidiResult SendLong(PortHandle handle, TMyMidiHdr* header) = 0;
+  // The backend's text for a failed code, or empty when it has none.
+  virtual std::string ErrorText(MidiResult code) = 0;
+};
+
+}  // namespace dazur::midi

@@ -1,0 +1,186 @@
+#include "midi/RtMidiBackend.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "midi/StableDeviceNames.h"
+#include "midi/TMyMidiHdr.h"
+
+namespace dazur::midi {
+namespace {
+
+RtMidi::Api ToRtMidi(RtApi api) {
+  switch (api) {
+    case RtApi::Alsa: return RtMidi::LINUX_ALSA;
+    case RtApi::Jack: return RtMidi::UNIX_JACK;
+    case RtApi::Default: break;
+  }
+  return RtMidi::UNSPECIFIED;
+}
+
+MidiResult ToResult(RtMidiError::Type type) {
+  switch (type) {
+    case RtMidiError::INVALID_DEVICE:
+    case RtMidiError::NO_DEVICES_FOUND: return result::BadDeviceId;
+    case RtMidiError::INVALID_PARAMETER:
+    case RtMidiError::INVALID_USE: return result::InvalidParam;
+    case RtMidiError::MEMORY_ERROR: return result::NoMemory;
+    case RtMidiError::DRIVER_ERROR: return result::NoDriver;
+    default: return result::Error;
+  }
+}
+
+// Once an error callback is set RtMidi stops throwing, so every call is followed by a look at
+// what the callback recorded. Warnings are not failures.
+struct ErrorTrap {
+  MidiResult code = result::Ok;
+  static void Callback(RtMidiError::Type type, const std::string&, void* self) {
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    static_cast<ErrorTrap*>(self)->code = ToResult(type);
+  }
+  MidiResult Take() { return std::exchange(code, result::Ok); }
+};
+
+// Bytes in a short message with this status, as a driver would send them from a packed word.
+std::size_t ShortMessageLength(std::uint8_t status) {
+  if (status < 0xF0) {
+    const std::uint8_t kind = status & 0xF0;
+    return (kind == 0xC0 || kind == 0xD0) ? 2 : 3;
+  }
+  switch (status) {
+    case 0xF1:
+    case 0xF3: return 2;
+    case 0xF2: return 3;
+    default: return 1;
+  }
+}
+
+std::unique_ptr<RtMidiOut> MakeOutput(RtApi api, const std::string& clientName, ErrorTrap* trap) {
+  try {
+    auto out = std::make_unique<RtMidiOut>(ToRtMidi(api), clientName);
+    if (trap != nullptr) out->setErrorCallback(&ErrorTrap::Callback, trap);
+    return out;
+  } catch (const RtMidiError&) {
+    return nullptr;  // no sequencer or server: a MIDI system without devices
+  }
+}
+
+}  // namespace
+
+struct RtMidiBackend::OutputPort {
+  ErrorTrap trap;
+  std::unique_ptr<RtMidiOut> out;
+  std::shared_ptr<LongMessageSink> sink;
+};
+
+RtApi RtApiFromEnvironment() {
+  if (const char* env = std::getenv("DAZUR_MIDI_API")) {
+    if (std::strcmp(env, "alsa") == 0) return RtApi::Alsa;
+    if (std::strcmp(env, "jack") == 0) return RtApi::Jack;
+  }
+#if defined(__linux__)
+  static const RtApi chosen = [] {
+    try {
+      RtMidiOut alsa(RtMidi::LINUX_ALSA, "dazur-probe");
+      return RtApi::Alsa;
+    } catch (const RtMidiError&) {
+      return RtApi::Jack;
+    }
+  }();
+  return chosen;
+#else
+  return RtApi::Default;
+#endif
+}
+
+std::string RtApiName(RtApi api) {
+  switch (api) {
+    case RtApi::Alsa: return "alsa";
+    case RtApi::Jack: return "jack";
+    case RtApi::Default: break;
+  }
+  return "default";
+}
+
+RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
+    : api_(api), clientName_(std::move(clientName)) {
+  probe_ = MakeOutput(api_, clientName_, nullptr);
+  if (probe_) probe_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
+}
+
+RtMidiBackend::~RtMidiBackend() = default;
+
+std::vector<std::string> RtMidiBackend::OutputNames() {
+  std::vector<std::string> raw;
+  if (!probe_) return raw;
+  const unsigned count = probe_->getPortCount();
+  raw.reserve(count);
+  for (unsigned i = 0; i < count; ++i) raw.push_back(probe_->getPortName(i));
+  return StableDeviceNames(raw, api_ == RtApi::Alsa);
+}
+
+unsigned RtMidiBackend::OutputCount() { return probe_ ? probe_->getPortCount() : 0; }
+
+MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
+  if (id == kDefaultOutput) {
+    name = kDefaultOutputName;
+    return result::Ok;
+  }
+  const std::vector<std::string> names = OutputNames();
+  if (id < 0 || static_cast<std::size_t>(id) >= names.size()) return result::BadDeviceId;
+  name = names[static_cast<std::size_t>(id)];
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSink> sink,
+                                     PortHandle& handle) {
+  const unsigned count = OutputCount();
+  // The default output is the first device there is.
+  const unsigned index = id == kDefaultOutput ? 0u : static_cast<unsigned>(id);
+  if (id < kDefaultOutput || index >= count) return result::BadDeviceId;
+  auto port = std::make_unique<OutputPort>();
+  port->out = MakeOutput(api_, clientName_, &port->trap);
+  if (!port->out) return result::NoDriver;
+  port->out->openPort(index, "out");
+  if (MidiResult code = port->trap.Take()) return code;
+  if (!port->out->isPortOpen()) return result::Allocated;
+  port->sink = std::move(sink);
+  handle = reinterpret_cast<PortHandle>(port.release());
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::CloseOutput(PortHandle handle) {
+  if (handle == 0) return result::InvalidHandle;
+  // Sends are synchronous copies into the driver, so nothing is ever left in flight here.
+  std::unique_ptr<OutputPort> port(reinterpret_cast<OutputPort*>(handle));
+  port->out->closePort();
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
+  if (handle == 0) return result::InvalidHandle;
+  auto* port = reinterpret_cast<OutputPort*>(handle);
+  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(packed & 0xFF),
+                                 static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+  port->out->sendMessage(bytes, ShortMessageLength(bytes[0]));
+  return port->trap.Take();
+}
+
+MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
+  if (handle == 0) return result::InvalidHandle;
+  auto* port = reinterpret_cast<OutputPort*>(handle);
+  if (header->Size() == 0) return result::InvalidParam;
+  port->out->sendMessage(header->Data(), header->Size());
+  if (MidiResult code = port->trap.Take()) return code;
+  // RtMidi has copied the bytes into the driver: the message is done as far as we are concerned.
+  port->sink->LongMessageDone(header);
+  return result::Ok;
+}
+
+std::string RtMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
+
+}  // namespace dazur::midi

@@ -1,0 +1,46 @@
+#pragma once
+// The platform MIDI layer through RtMidi: ALSA or JACK on Linux, WinMM and CoreMIDI elsewhere.
+// A missing MIDI system is not an error here but a backend with no devices.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/MidiBackend.h"
+
+class RtMidiOut;
+
+namespace dazur::midi {
+
+enum class RtApi { Default, Alsa, Jack };
+
+// DAZUR_MIDI_API=alsa|jack picks the API; otherwise ALSA when its sequencer opens, else JACK.
+RtApi RtApiFromEnvironment();
+std::string RtApiName(RtApi api);
+
+class RtMidiBackend : public MidiOutBackend {
+ public:
+  explicit RtMidiBackend(RtApi api = RtApiFromEnvironment(), std::string clientName = "dazur");
+  ~RtMidiBackend() override;
+
+  RtApi Api() const { return api_; }
+
+  unsigned OutputCount() override;
+  MidiResult OutputName(int id, std::string& name) override;
+  MidiResult OpenOutput(int id, std::shared_ptr<LongMessageSink> sink, PortHandle& handle) override;
+  MidiResult CloseOutput(PortHandle handle) override;
+  MidiResult SendShort(PortHandle handle, std::uint32_t packed) override;
+  MidiResult SendLong(PortHandle handle, TMyMidiHdr* header) override;
+  std::string ErrorText(MidiResult code) override;
+
+  static constexpr const char* kDefaultOutputName = "Default MIDI Output";
+
+ private:
+  struct OutputPort;
+  std::vector<std::string> OutputNames();
+
+  RtApi api_;
+  std::string clientName_;
+  std::unique_ptr<RtMidiOut> probe_;  // lists the outputs; null when the MIDI system is missing
+};
+
+}  // namespace dazur::midi

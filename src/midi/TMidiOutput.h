@@ -1,0 +1,60 @@
+#pragma once
+// TMidiOutput: the one MIDI output port. Every byte for the device leaves through it; long
+// messages are copied, queued without waiting and released on the GUI thread when done.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "midi/MidiBackend.h"
+#include "midi/MidiErrors.h"
+#include "midi/TMyMidiEvent.h"
+
+namespace dazur::midi {
+
+class OutputCallbackContext;
+
+class TMidiOutput {
+ public:
+  explicit TMidiOutput(std::shared_ptr<MidiOutBackend> backend);
+  ~TMidiOutput();
+  TMidiOutput(const TMidiOutput&) = delete;
+  TMidiOutput& operator=(const TMidiOutput&) = delete;
+
+  int DeviceID() const { return deviceId_; }
+  void SetDeviceID(int id);
+  const std::string& ProductName() const { return productName_; }
+  void SetProductName(const std::string& name);
+  std::uint16_t DeviceCount() const { return deviceCount_; }
+  std::uint16_t Error() const { return error_; }
+  bool IsOpen() const { return open_; }
+
+  bool OpenPort();
+  bool ClosePort();
+  void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+  void SendLongMessage(const std::uint8_t* bytes, std::uint16_t length);
+  void SendEvent(const TMyMidiEvent& event);
+
+  // Raised on the GUI thread after each long message has gone out and its buffer is released.
+  std::function<void()> Onmidioutput;
+
+  // Long messages handed to the backend whose completion has not been handled yet.
+  long PendingLongMessages() const { return pending_; }
+
+ private:
+  friend class OutputCallbackContext;
+  void Check(MidiResult code);  // stores the code and raises its text on failure
+  void LongMessageFinished();
+
+  std::shared_ptr<MidiOutBackend> backend_;
+  std::shared_ptr<OutputCallbackContext> context_;
+  int deviceId_ = 0;
+  std::string productName_;
+  std::uint16_t deviceCount_ = 0;
+  std::uint16_t error_ = 0;
+  bool open_ = false;
+  PortHandle handle_ = 0;
+  long pending_ = 0;
+};
+
+}  // namespace dazur::midi

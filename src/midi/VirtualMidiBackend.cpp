@@ -1,0 +1,192 @@
+#include "midi/VirtualMidiBackend.h"
+
+#include "midi/TMyMidiHdr.h"
+
+namespace dazur::midi {
+
+VirtualMidiBackend::VirtualMidiBackend(std::vector<std::string> outputNames,
+                                       std::string defaultOutputName)
+    : outputNames_(std::move(outputNames)), defaultOutputName_(std::move(defaultOutputName)) {
+  worker_ = std::thread([this] { CompletionLoop(); });
+}
+
+VirtualMidiBackend::~VirtualMidiBackend() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    hold_ = false;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+MidiResult VirtualMidiBackend::FailureFor(Op op) {
+  ++calls_[op];
+  auto it = failures_.find(op);
+  return it == failures_.end() ? result::Ok : it->second;
+}
+
+unsigned VirtualMidiBackend::OutputCount() {
+  std::lock_guard lock(mutex_);
+  return static_cast<unsigned>(outputNames_.size());
+}
+
+MidiResult VirtualMidiBackend::OutputName(int id, std::string& name) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::OutputName)) return code;
+  if (id == kDefaultOutput) {
+    name = defaultOutputName_;
+    return result::Ok;
+  }
+  if (id < 0 || static_cast<std::size_t>(id) >= outputNames_.size()) return result::BadDeviceId;
+  name = outputNames_[static_cast<std::size_t>(id)];
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSink> sink,
+                                          PortHandle& handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::OpenOutput)) return code;
+  const bool known = id == kDefaultOutput ? !outputNames_.empty()
+                                          : id >= 0 && static_cast<std::size_t>(id) < outputNames_.size();
+  if (!known) return result::BadDeviceId;
+  handle = nextHandle_++;
+  ports_[handle] = OpenPort{id, std::move(sink)};
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::CloseOutput(PortHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::CloseOutput)) return code;
+  auto it = ports_.find(handle);
+  if (it == ports_.end()) return result::InvalidHandle;
+  if (it->second.inFlight > 0) return result::StillPlaying;
+  ports_.erase(it);
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
+  int device = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (MidiResult code = FailureFor(Op::SendShort)) return code;
+    auto it = ports_.find(handle);
+    if (it == ports_.end()) return result::InvalidHandle;
+    device = it->second.device;
+  }
+  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(packed & 0xFF),
+                                 static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+  Deliver(device, false, bytes, sizeof bytes);
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
+  int device = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (MidiResult code = FailureFor(Op::SendLong)) return code;
+    auto it = ports_.find(handle);
+    if (it == ports_.end()) return result::InvalidHandle;
+    device = it->second.device;
+    ++it->second.inFlight;
+    completions_.push_back(Completion{handle, it->second.sink, header});
+  }
+  Deliver(device, true, header->Data(), header->Size());
+  wake_.notify_one();
+  return result::Ok;
+}
+
+void VirtualMidiBackend::Deliver(int device, bool isLong, const std::uint8_t* bytes,
+                                 std::size_t length) {
+  Receiver receiver;
+  {
+    std::lock_guard lock(mutex_);
+    if (recording_) sent_.push_back(SentMessage{device, isLong, {bytes, bytes + length}});
+    receiver = receiver_;
+  }
+  if (receiver) receiver(device, bytes, length);
+}
+
+void VirtualMidiBackend::CompletionLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || (!hold_ && !completions_.empty()); });
+    if (completions_.empty()) return;  // stopping with nothing left to report
+    Completion done = std::move(completions_.front());
+    completions_.pop_front();
+    auto it = ports_.find(done.handle);
+    if (it != ports_.end()) --it->second.inFlight;
+    lock.unlock();
+    done.sink->LongMessageDone(done.header);
+    lock.lock();
+  }
+}
+
+std::string VirtualMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
+
+void VirtualMidiBackend::SetOutputNames(std::vector<std::string> names) {
+  std::lock_guard lock(mutex_);
+  outputNames_ = std::move(names);
+}
+
+void VirtualMidiBackend::FailOperation(Op op, MidiResult code) {
+  std::lock_guard lock(mutex_);
+  if (code == result::Ok) {
+    failures_.erase(op);
+  } else {
+    failures_[op] = code;
+  }
+}
+
+void VirtualMidiBackend::HoldCompletions(bool hold) {
+  {
+    std::lock_guard lock(mutex_);
+    hold_ = hold;
+  }
+  wake_.notify_all();
+}
+
+void VirtualMidiBackend::SetRecording(bool on) {
+  std::lock_guard lock(mutex_);
+  recording_ = on;
+}
+
+void VirtualMidiBackend::SetReceiver(Receiver receiver) {
+  std::lock_guard lock(mutex_);
+  receiver_ = std::move(receiver);
+}
+
+std::vector<VirtualMidiBackend::SentMessage> VirtualMidiBackend::Sent() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
+}
+
+void VirtualMidiBackend::ClearSent() {
+  std::lock_guard lock(mutex_);
+  sent_.clear();
+}
+
+std::size_t VirtualMidiBackend::InFlight() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [handle, port] : ports_) n += port.inFlight;
+  return n;
+}
+
+std::size_t VirtualMidiBackend::OpenOutputs() const {
+  std::lock_guard lock(mutex_);
+  return ports_.size();
+}
+
+}  // namespace dazur::midi
+
+namespace dazur::midi {
+
+int VirtualMidiBackend::Calls(Op op) const {
+  std::lock_guard lock(mutex_);
+  auto it = calls_.find(op);
+  return it == calls_.end() ? 0 : it->second;
+}
+
+}  // namespace dazur::midi

@@ -1,0 +1,87 @@
+#pragma once
+// An in-process MIDI system: a list of named devices that records every byte sent, can fail any
+// operation with a chosen result code, and completes long messages on its own thread as a real
+// driver does. Tests drive the ports through it; the built-in simulated device sits behind it.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "midi/MidiBackend.h"
+
+namespace dazur::midi {
+
+class VirtualMidiBackend : public MidiOutBackend {
+ public:
+  enum class Op { OutputName, OpenOutput, CloseOutput, SendShort, SendLong };
+
+  struct SentMessage {
+    int device;  // the output device id the port was opened on (-1 for the default output)
+    bool isLong;
+    std::vector<std::uint8_t> bytes;  // a short message as its three bytes
+  };
+  // Sees every message that goes out, on the sending thread.
+  using Receiver = std::function<void(int device, const std::uint8_t* bytes, std::size_t length)>;
+
+  explicit VirtualMidiBackend(std::vector<std::string> outputNames = {"Virtual Out 1"},
+                              std::string defaultOutputName = "Virtual Default Output");
+  ~VirtualMidiBackend() override;
+
+  unsigned OutputCount() override;
+  MidiResult OutputName(int id, std::string& name) override;
+  MidiResult OpenOutput(int id, std::shared_ptr<LongMessageSink> sink, PortHandle& handle) override;
+  MidiResult CloseOutput(PortHandle handle) override;
+  MidiResult SendShort(PortHandle handle, std::uint32_t packed) override;
+  MidiResult SendLong(PortHandle handle, TMyMidiHdr* header) override;
+  std::string ErrorText(MidiResult code) override;
+
+  // Controls for tests and for the built-in device.
+  void SetOutputNames(std::vector<std::string> names);
+  void FailOperation(Op op, MidiResult code);  // code 0 lets the operation succeed again
+  void HoldCompletions(bool hold);             // while held, long messages stay in flight
+  void SetRecording(bool on);
+  void SetReceiver(Receiver receiver);
+  std::vector<SentMessage> Sent() const;
+  void ClearSent();
+  std::size_t InFlight() const;
+  std::size_t OpenOutputs() const;
+  int Calls(Op op) const;  // how often the port asked for an operation
+
+ private:
+  struct OpenPort {
+    int device;
+    std::shared_ptr<LongMessageSink> sink;
+    std::size_t inFlight = 0;
+  };
+  struct Completion {
+    PortHandle handle;
+    std::shared_ptr<LongMessageSink> sink;
+    TMyMidiHdr* header;
+  };
+  MidiResult FailureFor(Op op);  // counts the call; caller holds mutex_
+  void Deliver(int device, bool isLong, const std::uint8_t* bytes, std::size_t length);
+  void CompletionLoop();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::string> outputNames_;
+  std::string defaultOutputName_;
+  std::map<Op, MidiResult> failures_;
+  std::map<Op, int> calls_;
+  std::map<PortHandle, OpenPort> ports_;
+  PortHandle nextHandle_ = 1;
+  std::deque<Completion> completions_;
+  bool hold_ = false;
+  bool stop_ = false;
+  bool recording_ = true;
+  std::vector<SentMessage> sent_;
+  Receiver receiver_;
+  std::thread worker_;
+};
+
+}  // namespace dazur::midi

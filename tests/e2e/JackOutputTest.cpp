@@ -1,0 +1,47 @@
+// The output road over a real MIDI system: the RtMidi backend on a private JACK server.
+#include <gtest/gtest.h>
+
+#include "app/DeviceState.h"
+#include "app/SysexProtocol.h"
+#include "e2e/JackReceiver.h"
+#include "midi/RtMidiBackend.h"
+#include "midi/TMidiOutput.h"
+#include "support/EventLoop.h"
+
+namespace dazur {
+namespace {
+
+TEST(JackOutput, SoundRecordAndNoteArriveByteExact) {
+  if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+  test::JackReceiver receiver("dazur-e2e-out");
+  ASSERT_TRUE(receiver.Ok()) << "cannot reach the JACK server";
+
+  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-tx");
+  midi::TMidiOutput output(backend);
+  output.SetProductName(receiver.PortName());
+  ASSERT_TRUE(output.OpenPort());
+
+  TDeviceState state;
+  state.CurrentPart = kBass;
+  state.PartRecord(kBass)[12] = 0x64;
+  SysexProtocol protocol(state, output);
+  protocol.SendSoundRecord(kBass);
+  output.SendShortMessage(0x90, 72, 127);
+
+  std::vector<std::uint8_t> record = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x05, 0x00};
+  std::vector<std::uint8_t> data(30, 0);
+  data[4] = 0x40;
+  data[11] = 0x64;
+  record.insert(record.end(), data.begin(), data.end());
+  record.push_back(0xF7);
+
+  const auto received = receiver.Take(2);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0], record);
+  EXPECT_EQ(received[1], (std::vector<std::uint8_t>{0x90, 72, 127}));
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return output.PendingLongMessages() == 0; }));
+  EXPECT_TRUE(output.ClosePort());
+}
+
+}  // namespace
+}  // namespace dazur

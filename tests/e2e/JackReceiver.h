@@ -1,0 +1,35 @@
+#pragma once
+// A JACK MIDI client for end-to-end tests: it owns MIDI ports on the private test server and
+// collects or sends whole messages, independent of RtMidi.
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dazur::test {
+
+// True when the test run has a private JACK server (scripts/test starts one).
+bool JackServerConfigured();
+
+class JackReceiver {
+ public:
+  explicit JackReceiver(const std::string& clientName);
+  ~JackReceiver();
+  bool Ok() const { return client_ != nullptr; }
+  // Full name of the receiving port, as other clients list it ("client:in").
+  std::string PortName() const;
+  // Waits until count messages arrived (or the timeout passed) and returns what arrived.
+  std::vector<std::vector<std::uint8_t>> Take(std::size_t count,
+                                              std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+ private:
+  static int Process(jack_nframes_t frames, void* self);
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  jack_ringbuffer_t* ring_ = nullptr;
+};
+
+}  // namespace dazur::test
