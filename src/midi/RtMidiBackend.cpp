@@ -173,8 +173,8 @@ MidiResult RtMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
 MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<OutputPort*>(handle);
-  if (header->Size() == 0) return result::InvalidParam;
-  port->out->sendMessage(header->Data(), header->Size());
+  if (header->length == 0) return result::InvalidParam;
+  port->out->sendMessage(header->Data(), header->length);
   if (MidiResult code = port->trap.Take()) return code;
   // RtMidi has copied the bytes into the driver: the message is done as far as we are concerned.
   port->sink->LongMessageDone(header);

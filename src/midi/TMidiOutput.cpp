@@ -2,37 +2,87 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "midi/GuiThreadPost.h"
 #include "midi/TMyMidiHdr.h"
 
 namespace dazur::midi {
 
-// Shared with the backend, which reports finished long messages on its own thread. Finished
-// headers are pushed onto a lock-free list; only the push that finds the list empty posts a
-// flush to the GUI thread, so a burst of completions costs one hand-off, and the send path
-// never takes a lock.
+// Shared with the backend, which reports finished long messages on its own thread or, for a
+// driver that copies at once, on the sending (GUI) thread. Headers finished on another thread
+// are pushed onto a lock-free list and released by a flush posted to the GUI thread; only the
+// first completion of a burst posts it, so the send path takes no lock and a slider drag costs
+// one hand-off per burst. Headers finished on the GUI thread itself are released at once and
+// only the notification waits for the flush. Released holders of the common small size go back
+// to a pool that only the GUI thread touches, so an edit allocates nothing.
 class OutputCallbackContext final : public LongMessageSink,
                                     public std::enable_shared_from_this<OutputCallbackContext> {
  public:
-  explicit OutputCallbackContext(TMidiOutput* port) : port_(port) {}
+  static constexpr std::uint16_t kPooledSize = 64;  // every edit and block write fits
+  static constexpr std::size_t kPoolLimit = 512;
+
+  explicit OutputCallbackContext(TMidiOutput* port)
+      : port_(port), guiThread_(std::this_thread::get_id()) {}
+  ~OutputCallbackContext() override {
+    for (TMyMidiHdr* header : pool_) delete header;
+  }
 
   void LongMessageDone(TMyMidiHdr* header) override {
-    TMyMidiHdr* head = done_.load(std::memory_order_relaxed);
+    if (std::this_thread::get_id() == guiThread_) {
+      Recycle(static_cast<TMyMidiHdr*>(header->user));
+      ++finishedHere_;
+      if (!flushPosted_) {
+        flushPosted_ = true;
+        PostFlush();
+      }
+      return;
+    }
+    TMyMidiHdr* head = shared_.load(std::memory_order_relaxed);
     do {
       header->next = head;
-    } while (!done_.compare_exchange_weak(head, header, std::memory_order_release,
-                                          std::memory_order_relaxed));
-    if (head == nullptr) PostToGuiThread([self = shared_from_this()] { self->Flush(); });
+    } while (!shared_.compare_exchange_weak(head, header, std::memory_order_release,
+                                            std::memory_order_relaxed));
+    if (head == nullptr) PostFlush();
   }
+
+  // GUI thread: a holder for a message of this length, from the pool when one fits.
+  TMyMidiHdr* Acquire(std::uint16_t length) {
+    if (length <= kPooledSize && !pool_.empty()) {
+      TMyMidiHdr* header = pool_.back();
+      pool_.pop_back();
+      return header;
+    }
+    return new TMyMidiHdr(length <= kPooledSize ? kPooledSize : length);
+  }
+
+  // GUI thread: a holder that never reached the backend.
+  void Recycle(TMyMidiHdr* header) {
+    if (header->Size() == kPooledSize && pool_.size() < kPoolLimit) {
+      pool_.push_back(header);
+    } else {
+      delete header;
+    }
+  }
+
+  std::size_t Pooled() const { return pool_.size(); }
 
   // GUI thread only: the port pointer is cleared there when the port goes away.
   void Detach() { port_ = nullptr; }
 
  private:
+  void PostFlush() { PostToGuiThread([self = shared_from_this()] { self->Flush(); }); }
+
   void Flush() {
-    TMyMidiHdr* list = done_.exchange(nullptr, std::memory_order_acquire);
-    TMyMidiHdr* fifo = nullptr;  // the list was pushed newest first; report in sending order
+    flushPosted_ = false;
+    for (long n = std::exchange(finishedHere_, 0); n > 0; --n) Finished();
+    Release(shared_.exchange(nullptr, std::memory_order_acquire));
+  }
+
+  void Release(TMyMidiHdr* list) {
+    TMyMidiHdr* fifo = nullptr;  // lists are pushed newest first; report in sending order
     while (list != nullptr) {
       TMyMidiHdr* next = list->next;
       list->next = fifo;
@@ -41,14 +91,23 @@ class OutputCallbackContext final : public LongMessageSink,
     }
     while (fifo != nullptr) {
       TMyMidiHdr* next = fifo->next;
-      delete static_cast<TMyMidiHdr*>(fifo->user);
-      if (port_ != nullptr) port_->LongMessageFinished();
+      fifo->next = nullptr;
+      Recycle(static_cast<TMyMidiHdr*>(fifo->user));
+      Finished();
       fifo = next;
     }
   }
 
-  std::atomic<TMyMidiHdr*> done_{nullptr};
+  void Finished() {
+    if (port_ != nullptr) port_->LongMessageFinished();
+  }
+
+  std::atomic<TMyMidiHdr*> shared_{nullptr};
+  long finishedHere_ = 0;
+  bool flushPosted_ = false;
+  std::vector<TMyMidiHdr*> pool_;
   TMidiOutput* port_;
+  const std::thread::id guiThread_;
 };
 
 TMidiOutput::TMidiOutput(std::shared_ptr<MidiOutBackend> backend) : backend_(std::move(backend)) {
@@ -130,16 +189,24 @@ void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std:
 }
 
 void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t length) {
-  auto header = std::make_unique<TMyMidiHdr>(length);
+  TMyMidiHdr* header = context_ ? context_->Acquire(length) : new TMyMidiHdr(length);
   if (length > 0) std::memcpy(header->Data(), bytes, length);
-  header->user = header.get();
-  const MidiResult code = backend_->SendLong(handle_, header.get());
+  header->length = length;
+  header->user = header;
+  const MidiResult code = backend_->SendLong(handle_, header);
   if (code == result::Ok) {
-    header.release();  // now the backend's until it reports the message done
-    ++pending_;
+    ++pending_;  // the holder is the backend's until it reports the message done
+    return;
+  }
+  if (context_) {
+    context_->Recycle(header);
+  } else {
+    delete header;
   }
   Check(code);
 }
+
+std::size_t TMidiOutput::PooledBuffers() const { return context_ ? context_->Pooled() : 0; }
 
 void TMidiOutput::SendEvent(const TMyMidiEvent& event) {
   if (!open_) throw EmidioutputError("MIDI Output device not open");

@@ -40,6 +40,8 @@ class TMidiOutput {
 
   // Long messages handed to the backend whose completion has not been handled yet.
   long PendingLongMessages() const { return pending_; }
+  // Released buffers kept for reuse, so that an edit allocates nothing.
+  std::size_t PooledBuffers() const;
 
  private:
   friend class OutputCallbackContext;

@@ -16,8 +16,10 @@ class TMyMidiHdr {
 
   std::uint8_t* Data() { return data_.get(); }
   const std::uint8_t* Data() const { return data_.get(); }
-  std::uint16_t Size() const { return size_; }
+  std::uint16_t Size() const { return size_; }  // capacity of the data block
 
+  // Bytes of an outgoing message held in the block (a pooled holder may be larger).
+  std::uint16_t length = 0;
   // Bytes the backend wrote into an input buffer (the low 16 bits are what a port reads).
   std::uint32_t bytesRecorded = 0;
   // Back reference set by the creator, so a header handed back by a backend finds its holder.

@@ -92,7 +92,7 @@ MidiResult VirtualMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
     ++it->second.inFlight;
     completions_.push_back(Completion{handle, it->second.sink, header});
   }
-  Deliver(device, true, header->Data(), header->Size());
+  Deliver(device, true, header->Data(), header->length);
   wake_.notify_one();
   return result::Ok;
 }

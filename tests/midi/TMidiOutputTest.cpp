@@ -106,20 +106,30 @@ TEST_F(TMidiOutputTest, CloseFailsWhileLongMessagesAreInFlightAndThePortStaysOpe
 }
 
 TEST_F(TMidiOutputTest, EveryLongMessageBufferIsReleasedOnTheGuiThreadAfterCompletion) {
-  port.SetDeviceID(0);
-  ASSERT_TRUE(port.OpenPort());
   backend->SetRecording(false);
   const long live = TMyMidiHdr::LiveCount();
-  int raised = 0;
-  port.Onmidioutput = [&] { ++raised; };
-  std::uint8_t message[] = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x05, 0x0B, 0x00, 0xF7};
-  for (int i = 0; i < 10000; ++i) {
-    message[8] = static_cast<std::uint8_t>(i & 0x7F);
-    port.SendLongMessage(message, sizeof message);
+  {
+    TMidiOutput output(backend);
+    output.SetDeviceID(0);
+    ASSERT_TRUE(output.OpenPort());
+    int raised = 0;
+    output.Onmidioutput = [&] { ++raised; };
+    std::uint8_t message[] = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x05, 0x0B, 0x00, 0xF7};
+    std::vector<std::uint8_t> block(300, 0x01);  // larger than a pooled buffer
+    block.front() = 0xF0;
+    block.back() = 0xF7;
+    for (int i = 0; i < 10000; ++i) {
+      message[8] = static_cast<std::uint8_t>(i & 0x7F);
+      output.SendLongMessage(message, sizeof message);
+      if (i % 100 == 0) output.SendLongMessage(block.data(), static_cast<std::uint16_t>(block.size()));
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return raised == 10100; }));
+    EXPECT_EQ(output.PendingLongMessages(), 0);
+    // Only the bounded pool of reusable buffers stays; nothing else is alive.
+    EXPECT_LE(output.PooledBuffers(), 512u);
+    EXPECT_EQ(TMyMidiHdr::LiveCount(), live + static_cast<long>(output.PooledBuffers()));
   }
-  ASSERT_TRUE(test::ProcessEventsUntil([&] { return raised == 10000; }));
   EXPECT_EQ(TMyMidiHdr::LiveCount(), live);
-  EXPECT_EQ(port.PendingLongMessages(), 0);
 }
 
 TEST_F(TMidiOutputTest, LongMessageIsCopiedSoTheCallerMayReuseItsBytes) {
