@@ -43,4 +43,33 @@ class MidiOutBackend {
   virtual std::string ErrorText(MidiResult code) = 0;
 };
 
+// Receives input from a backend on the backend's own thread. Implementations must not block,
+// allocate or lock: this runs in the MIDI system's callback.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // A short message packed as status | data1 << 8 | data2 << 16.
+  virtual void ShortData(std::uint32_t packed, std::uint32_t timeStamp) = 0;
+  // A lent buffer comes back, holding header->bytesRecorded bytes (0 when returned by a reset).
+  virtual void LongData(TMyMidiHdr* header, std::uint32_t timeStamp) = 0;
+};
+
+class MidiInBackend {
+ public:
+  virtual ~MidiInBackend() = default;
+  virtual unsigned InputCount() = 0;
+  virtual MidiResult InputName(unsigned id, std::string& name) = 0;
+  // The sink must stay valid until CloseInput has returned.
+  virtual MidiResult OpenInput(unsigned id, InputSink* sink, PortHandle& handle) = 0;
+  // Lends a buffer for SysEx; it comes back through the sink's LongData.
+  virtual MidiResult AddBuffer(PortHandle handle, TMyMidiHdr* header) = 0;
+  // Input flows only after this; time stamps count from here.
+  virtual MidiResult StartInput(PortHandle handle) = 0;
+  // Stops input and returns every lent buffer through the sink, each with 0 bytes.
+  virtual MidiResult ResetInput(PortHandle handle) = 0;
+  // After this the sink is never called again for the port.
+  virtual MidiResult CloseInput(PortHandle handle) = 0;
+  virtual std::string ErrorText(MidiResult code) = 0;
+};
+
 }  // namespace dazur::midi

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include <atomic>
+#include <chrono>
+
+#include "midi/LentBuffers.h"
 #include "midi/StableDeviceNames.h"
 #include "midi/TMyMidiHdr.h"
 
@@ -68,7 +72,49 @@ std::unique_ptr<RtMidiOut> MakeOutput(RtApi api, const std::string& clientName, 
   }
 }
 
+std::unique_ptr<RtMidiIn> MakeInput(RtApi api, const std::string& clientName, ErrorTrap* trap) {
+  try {
+    auto in = std::make_unique<RtMidiIn>(ToRtMidi(api), clientName);
+    if (trap != nullptr) {
+      in->setErrorCallback(&ErrorTrap::Callback, trap);
+    } else {
+      in->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
+    }
+    return in;
+  } catch (const RtMidiError&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
+
+// One open input. RtMidi calls Receive on its own thread with whole messages; from there on
+// only lent buffers and the port's sink are touched.
+struct RtMidiBackend::InputPort {
+  ErrorTrap trap;
+  std::unique_ptr<RtMidiIn> in;
+  InputSink* sink = nullptr;
+  LentBuffers lent;
+  std::atomic<bool> started{false};
+  std::chrono::steady_clock::time_point start;
+
+  static void Receive(double, std::vector<unsigned char>* message, void* self) {
+    static_cast<InputPort*>(self)->Deliver(*message);
+  }
+
+  void Deliver(const std::vector<unsigned char>& message) {
+    if (message.empty() || !started.load(std::memory_order_acquire)) return;
+    const auto stamp = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    if (message[0] == 0xF0) {
+      DeliverSysex(message.data(), message.size(), stamp, lent, *sink);
+      return;
+    }
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < message.size() && i < 3; ++i) packed |= std::uint32_t{message[i]} << (8 * i);
+    sink->ShortData(packed, stamp);
+  }
+};
 
 struct RtMidiBackend::OutputPort {
   ErrorTrap trap;
@@ -109,6 +155,7 @@ RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
     : api_(api), clientName_(std::move(clientName)) {
   probe_ = MakeOutput(api_, clientName_, nullptr);
   if (probe_) probe_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
+  inProbe_ = MakeInput(api_, clientName_, nullptr);
 }
 
 RtMidiBackend::~RtMidiBackend() = default;
@@ -182,5 +229,72 @@ MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
 }
 
 std::string RtMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
+
+std::vector<std::string> RtMidiBackend::InputNames() {
+  std::vector<std::string> raw;
+  if (!inProbe_) return raw;
+  const unsigned count = inProbe_->getPortCount();
+  raw.reserve(count);
+  for (unsigned i = 0; i < count; ++i) raw.push_back(inProbe_->getPortName(i));
+  return StableDeviceNames(raw, api_ == RtApi::Alsa);
+}
+
+unsigned RtMidiBackend::InputCount() { return inProbe_ ? inProbe_->getPortCount() : 0; }
+
+MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
+  const std::vector<std::string> names = InputNames();
+  if (id >= names.size()) return result::BadDeviceId;
+  name = names[id];
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& handle) {
+  if (id >= InputCount()) return result::BadDeviceId;
+  auto port = std::make_unique<InputPort>();
+  port->sink = sink;
+  port->in = MakeInput(api_, clientName_, &port->trap);
+  if (!port->in) return result::NoDriver;
+  // SysEx must come through; clock and sensing stay out, since a clock byte let through inside
+  // a SysEx message would corrupt it. Both settings and the callback precede the open.
+  port->in->ignoreTypes(false, true, true);
+  port->in->setCallback(&InputPort::Receive, port.get());
+  port->in->openPort(id, "in");
+  if (MidiResult code = port->trap.Take()) return code;
+  if (!port->in->isPortOpen()) return result::Allocated;
+  handle = reinterpret_cast<PortHandle>(port.release());
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::AddBuffer(PortHandle handle, TMyMidiHdr* header) {
+  if (handle == 0) return result::InvalidHandle;
+  return reinterpret_cast<InputPort*>(handle)->lent.Lend(header) ? result::Ok : result::NoMemory;
+}
+
+MidiResult RtMidiBackend::StartInput(PortHandle handle) {
+  if (handle == 0) return result::InvalidHandle;
+  auto* port = reinterpret_cast<InputPort*>(handle);
+  port->start = std::chrono::steady_clock::now();
+  port->started.store(true, std::memory_order_release);
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::ResetInput(PortHandle handle) {
+  if (handle == 0) return result::InvalidHandle;
+  auto* port = reinterpret_cast<InputPort*>(handle);
+  port->started.store(false, std::memory_order_release);
+  // Destroying the RtMidi object closes its client and ends its thread: no callback after this.
+  port->in.reset();
+  while (TMyMidiHdr* header = port->lent.Take()) {
+    header->bytesRecorded = 0;
+    port->sink->LongData(header, 0);
+  }
+  return result::Ok;
+}
+
+MidiResult RtMidiBackend::CloseInput(PortHandle handle) {
+  if (handle == 0) return result::InvalidHandle;
+  delete reinterpret_cast<InputPort*>(handle);
+  return result::Ok;
+}
 
 }  // namespace dazur::midi

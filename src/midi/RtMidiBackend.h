@@ -7,6 +7,7 @@
 
 #include "midi/MidiBackend.h"
 
+class RtMidiIn;
 class RtMidiOut;
 
 namespace dazur::midi {
@@ -17,7 +18,7 @@ enum class RtApi { Default, Alsa, Jack };
 RtApi RtApiFromEnvironment();
 std::string RtApiName(RtApi api);
 
-class RtMidiBackend : public MidiOutBackend {
+class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
  public:
   explicit RtMidiBackend(RtApi api = RtApiFromEnvironment(), std::string clientName = "dazur");
   ~RtMidiBackend() override;
@@ -32,15 +33,26 @@ class RtMidiBackend : public MidiOutBackend {
   MidiResult SendLong(PortHandle handle, TMyMidiHdr* header) override;
   std::string ErrorText(MidiResult code) override;
 
+  unsigned InputCount() override;
+  MidiResult InputName(unsigned id, std::string& name) override;
+  MidiResult OpenInput(unsigned id, InputSink* sink, PortHandle& handle) override;
+  MidiResult AddBuffer(PortHandle handle, TMyMidiHdr* header) override;
+  MidiResult StartInput(PortHandle handle) override;
+  MidiResult ResetInput(PortHandle handle) override;
+  MidiResult CloseInput(PortHandle handle) override;
+
   static constexpr const char* kDefaultOutputName = "Default MIDI Output";
 
  private:
   struct OutputPort;
+  struct InputPort;
   std::vector<std::string> OutputNames();
+  std::vector<std::string> InputNames();
 
   RtApi api_;
   std::string clientName_;
   std::unique_ptr<RtMidiOut> probe_;  // lists the outputs; null when the MIDI system is missing
+  std::unique_ptr<RtMidiIn> inProbe_;  // lists the inputs
 };
 
 }  // namespace dazur::midi

@@ -1,12 +1,33 @@
 #include "midi/VirtualMidiBackend.h"
 
+#include <chrono>
+
+#include "midi/LentBuffers.h"
 #include "midi/TMyMidiHdr.h"
 
 namespace dazur::midi {
 
+struct VirtualMidiBackend::InputPort {
+  unsigned device;
+  InputSink* sink;
+  LentBuffers lent;
+  std::size_t lentCount = 0;
+  bool started = false;
+  std::chrono::steady_clock::time_point start;
+
+  std::uint32_t Now() const {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+  }
+};
+
 VirtualMidiBackend::VirtualMidiBackend(std::vector<std::string> outputNames,
-                                       std::string defaultOutputName)
-    : outputNames_(std::move(outputNames)), defaultOutputName_(std::move(defaultOutputName)) {
+                                       std::string defaultOutputName,
+                                       std::vector<std::string> inputNames)
+    : outputNames_(std::move(outputNames)),
+      defaultOutputName_(std::move(defaultOutputName)),
+      inputNames_(std::move(inputNames)) {
   worker_ = std::thread([this] { CompletionLoop(); });
 }
 
@@ -187,6 +208,118 @@ int VirtualMidiBackend::Calls(Op op) const {
   std::lock_guard lock(mutex_);
   auto it = calls_.find(op);
   return it == calls_.end() ? 0 : it->second;
+}
+
+}  // namespace dazur::midi
+
+namespace dazur::midi {
+
+unsigned VirtualMidiBackend::InputCount() {
+  std::lock_guard lock(mutex_);
+  return static_cast<unsigned>(inputNames_.size());
+}
+
+MidiResult VirtualMidiBackend::InputName(unsigned id, std::string& name) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::InputName)) return code;
+  if (id >= inputNames_.size()) return result::BadDeviceId;
+  name = inputNames_[id];
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::OpenInput)) return code;
+  if (id >= inputNames_.size()) return result::BadDeviceId;
+  auto port = std::make_unique<InputPort>();
+  port->device = id;
+  port->sink = sink;
+  handle = nextHandle_++;
+  inputs_[handle] = std::move(port);
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::AddBuffer(PortHandle handle, TMyMidiHdr* header) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::AddBuffer)) return code;
+  auto it = inputs_.find(handle);
+  if (it == inputs_.end()) return result::InvalidHandle;
+  if (!it->second->lent.Lend(header)) return result::NoMemory;
+  ++it->second->lentCount;
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::StartInput(PortHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::StartInput)) return code;
+  auto it = inputs_.find(handle);
+  if (it == inputs_.end()) return result::InvalidHandle;
+  it->second->started = true;
+  it->second->start = std::chrono::steady_clock::now();
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::ResetInput(PortHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::ResetInput)) return code;
+  auto it = inputs_.find(handle);
+  if (it == inputs_.end()) return result::InvalidHandle;
+  InputPort& port = *it->second;
+  port.started = false;
+  while (TMyMidiHdr* header = port.lent.Take()) {
+    --port.lentCount;
+    header->bytesRecorded = 0;
+    port.sink->LongData(header, port.Now());
+  }
+  return result::Ok;
+}
+
+MidiResult VirtualMidiBackend::CloseInput(PortHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (MidiResult code = FailureFor(Op::CloseInput)) return code;
+  return inputs_.erase(handle) > 0 ? result::Ok : result::InvalidHandle;
+}
+
+void VirtualMidiBackend::Inject(unsigned inputDevice, const std::uint8_t* bytes, std::size_t length) {
+  if (length == 0) return;
+  std::lock_guard lock(mutex_);
+  for (auto& [handle, port] : inputs_) {
+    if (port->device != inputDevice || !port->started) continue;
+    if (bytes[0] == 0xF0) {
+      const std::size_t used = DeliverSysex(bytes, length, port->Now(), port->lent, *port->sink);
+      port->lentCount -= used;
+    } else {
+      std::uint32_t packed = 0;
+      for (std::size_t i = 0; i < length && i < 3; ++i) packed |= std::uint32_t{bytes[i]} << (8 * i);
+      port->sink->ShortData(packed, port->Now());
+    }
+  }
+}
+
+void VirtualMidiBackend::ReturnEmptyBuffer(unsigned inputDevice) {
+  std::lock_guard lock(mutex_);
+  for (auto& [handle, port] : inputs_) {
+    if (port->device != inputDevice || !port->started) continue;
+    if (TMyMidiHdr* header = port->lent.Take()) {
+      --port->lentCount;
+      header->bytesRecorded = 0;
+      port->sink->LongData(header, port->Now());
+    }
+  }
+}
+
+std::size_t VirtualMidiBackend::LentBufferCount(unsigned inputDevice) const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [handle, port] : inputs_) {
+    if (port->device == inputDevice) n += port->lentCount;
+  }
+  return n;
+}
+
+void VirtualMidiBackend::SetInputNames(std::vector<std::string> names) {
+  std::lock_guard lock(mutex_);
+  inputNames_ = std::move(names);
 }
 
 }  // namespace dazur::midi

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,9 +17,12 @@
 
 namespace dazur::midi {
 
-class VirtualMidiBackend : public MidiOutBackend {
+class VirtualMidiBackend : public MidiOutBackend, public MidiInBackend {
  public:
-  enum class Op { OutputName, OpenOutput, CloseOutput, SendShort, SendLong };
+  enum class Op {
+    OutputName, OpenOutput, CloseOutput, SendShort, SendLong,
+    InputName, OpenInput, AddBuffer, StartInput, ResetInput, CloseInput,
+  };
 
   struct SentMessage {
     int device;  // the output device id the port was opened on (-1 for the default output)
@@ -29,7 +33,8 @@ class VirtualMidiBackend : public MidiOutBackend {
   using Receiver = std::function<void(int device, const std::uint8_t* bytes, std::size_t length)>;
 
   explicit VirtualMidiBackend(std::vector<std::string> outputNames = {"Virtual Out 1"},
-                              std::string defaultOutputName = "Virtual Default Output");
+                              std::string defaultOutputName = "Virtual Default Output",
+                              std::vector<std::string> inputNames = {"Virtual In 1"});
   ~VirtualMidiBackend() override;
 
   unsigned OutputCount() override;
@@ -39,6 +44,25 @@ class VirtualMidiBackend : public MidiOutBackend {
   MidiResult SendShort(PortHandle handle, std::uint32_t packed) override;
   MidiResult SendLong(PortHandle handle, TMyMidiHdr* header) override;
   std::string ErrorText(MidiResult code) override;
+
+  unsigned InputCount() override;
+  MidiResult InputName(unsigned id, std::string& name) override;
+  MidiResult OpenInput(unsigned id, InputSink* sink, PortHandle& handle) override;
+  MidiResult AddBuffer(PortHandle handle, TMyMidiHdr* header) override;
+  MidiResult StartInput(PortHandle handle) override;
+  MidiResult ResetInput(PortHandle handle) override;
+  MidiResult CloseInput(PortHandle handle) override;
+
+  // Plays one message (SysEx, short, or a lone realtime byte) into every started input port
+  // open on the input device, as a driver would from any thread.
+  void Inject(unsigned inputDevice, const std::uint8_t* bytes, std::size_t length);
+  void Inject(unsigned inputDevice, const std::vector<std::uint8_t>& bytes) {
+    Inject(inputDevice, bytes.data(), bytes.size());
+  }
+  // Hands back one lent buffer with no bytes recorded, as a driver may.
+  void ReturnEmptyBuffer(unsigned inputDevice);
+  std::size_t LentBufferCount(unsigned inputDevice) const;
+  void SetInputNames(std::vector<std::string> names);
 
   // Controls for tests and for the built-in device.
   void SetOutputNames(std::vector<std::string> names);
@@ -58,6 +82,7 @@ class VirtualMidiBackend : public MidiOutBackend {
     std::shared_ptr<LongMessageSink> sink;
     std::size_t inFlight = 0;
   };
+  struct InputPort;
   struct Completion {
     PortHandle handle;
     std::shared_ptr<LongMessageSink> sink;
@@ -74,6 +99,8 @@ class VirtualMidiBackend : public MidiOutBackend {
   std::map<Op, MidiResult> failures_;
   std::map<Op, int> calls_;
   std::map<PortHandle, OpenPort> ports_;
+  std::vector<std::string> inputNames_;
+  std::map<PortHandle, std::unique_ptr<InputPort>> inputs_;
   PortHandle nextHandle_ = 1;
   std::deque<Completion> completions_;
   bool hold_ = false;

@@ -1,0 +1,38 @@
+#pragma once
+// The device's replies: each queued SysEx message becomes hex text, is taken for the kind of
+// reply last asked for, checked for its length, decoded into the state and shown.
+#include <cstdint>
+#include <string>
+
+#include "app/DeviceState.h"
+#include "app/DeviceViews.h"
+
+namespace dazur {
+namespace midi {
+class TMidiInput;
+}
+
+// Two upper-case hex digits per byte, at most the first 200 bytes.
+std::string HexText(const std::uint8_t* bytes, std::uint16_t count);
+
+class IncomingMessages {
+ public:
+  IncomingMessages(TDeviceState& state, DeviceViews& views) : state_(state), views_(views) {}
+
+  // The input port's OnMidiInput: drains every waiting event.
+  void MidiInputMidiInput(midi::TMidiInput& port);
+  // One received SysEx message, taken as ExpectedReply says.
+  void Handle(const std::uint8_t* bytes, std::uint16_t count);
+
+  void ParseIdentityReply(const std::string& text);
+  void ParseSystemDump(const std::string& text);
+  void ParseEffectDump(const std::string& text);
+  void ParseSoundDump(const std::string& text);
+  void ParsePercSetDump(const std::string& text);
+
+ private:
+  TDeviceState& state_;
+  DeviceViews& views_;
+};
+
+}  // namespace dazur

@@ -1,0 +1,138 @@
+// dazur-device: the simulated groovebox on real MIDI ports. It opens a virtual input and output
+// (JACK or ALSA), answers the editor's requests from its own memory and applies its edits.
+#include <rtmidi/RtMidi.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "device/SimulatedDevice.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop.store(true); }
+
+void PrintUsage() {
+  std::puts(
+      "usage: dazur-device [options]\n"
+      "\n"
+      "Serves the groovebox's SysEx protocol on two virtual MIDI ports: the editor sends to\n"
+      "\"NAME in\" and listens on \"NAME out\". Stops cleanly on SIGINT or SIGTERM.\n"
+      "\n"
+      "  --api jack|alsa     MIDI system (default: jack)\n"
+      "  --name NAME         port name prefix (default: dazur-device)\n"
+      "  --rom-version X.YZ  version in the identity reply (default: 1.25)\n"
+      "  --flags AB          the two capability flags, each 0 or 1 (default: 11)\n"
+      "  --verbose           print every received message in hex\n"
+      "  --help              this text");
+}
+
+struct Server {
+  dazur::device::SimulatedDevice device;
+  std::unique_ptr<RtMidiOut> out;
+  bool verbose = false;
+  std::mutex mutex;  // RtMidi may call back on its own thread; replies go out one at a time
+
+  static void OnMessage(double, std::vector<unsigned char>* message, void* self) {
+    static_cast<Server*>(self)->Handle(*message);
+  }
+
+  void Handle(const std::vector<unsigned char>& message) {
+    std::lock_guard lock(mutex);
+    if (verbose) {
+      std::string hex;
+      for (unsigned char b : message) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02X ", b);
+        hex += digits;
+      }
+      std::printf("<- %s\n", hex.c_str());
+      std::fflush(stdout);
+    }
+    for (const auto& reply : device.Receive(message.data(), message.size())) {
+      out->sendMessage(reply.data(), reply.size());
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RtMidi::Api api = RtMidi::UNIX_JACK;
+  std::string name = "dazur-device";
+  dazur::device::DeviceIdentity identity;
+  bool verbose = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage();
+      return 0;
+    } else if (arg == "--verbose") {
+      verbose = true;
+    } else if (arg == "--api" && hasValue) {
+      const std::string value = argv[++i];
+      if (value == "jack") {
+        api = RtMidi::UNIX_JACK;
+      } else if (value == "alsa") {
+        api = RtMidi::LINUX_ALSA;
+      } else {
+        std::fprintf(stderr, "dazur-device: unknown MIDI system '%s'\n", value.c_str());
+        return 2;
+      }
+    } else if (arg == "--name" && hasValue) {
+      name = argv[++i];
+    } else if (arg == "--rom-version" && hasValue) {
+      identity.romVersion = argv[++i];
+      if (identity.romVersion.size() != 4 || identity.romVersion[1] != '.') {
+        std::fprintf(stderr, "dazur-device: the ROM version has the form X.YZ\n");
+        return 2;
+      }
+    } else if (arg == "--flags" && hasValue) {
+      const std::string flags = argv[++i];
+      if (flags.size() != 2 || flags.find_first_not_of("01") != std::string::npos) {
+        std::fprintf(stderr, "dazur-device: --flags takes two digits, each 0 or 1\n");
+        return 2;
+      }
+      identity.flag1 = flags[0] == '1';
+      identity.flag2 = flags[1] == '1';
+    } else {
+      std::fprintf(stderr, "dazur-device: unknown argument '%s' (see --help)\n", arg.c_str());
+      return 2;
+    }
+  }
+
+  Server server;
+  server.device.SetIdentity(identity);
+  server.verbose = verbose;
+  std::unique_ptr<RtMidiIn> in;
+  try {
+    in = std::make_unique<RtMidiIn>(api, name + " in");
+    server.out = std::make_unique<RtMidiOut>(api, name + " out");
+    server.out->openVirtualPort("midi");
+    in->ignoreTypes(false, true, true);
+    in->setCallback(&Server::OnMessage, &server);
+    in->openVirtualPort("midi");
+  } catch (const RtMidiError& error) {
+    std::fprintf(stderr, "dazur-device: %s\n", error.getMessage().c_str());
+    return 1;
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::printf("dazur-device: listening on \"%s in:midi\", answering on \"%s out:midi\"\n", name.c_str(),
+              name.c_str());
+  std::fflush(stdout);
+  while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  in->cancelCallback();
+  in->closePort();
+  server.out->closePort();
+  std::puts("dazur-device: stopped");
+  return 0;
+}
