@@ -32,7 +32,7 @@ dazur_build() {
 dazur_start_jack() {
   local log=$1
   DAZUR_JACK_NAME="dazur-$$-$RANDOM"
-  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$DAZUR_JACK_NAME" --no-realtime -d dummy -r 48000 -p 256 >"$log" 2>&1 &
+  JACK_NO_AUDIO_RESERVATION=1 jackd -n "$DAZUR_JACK_NAME" --no-realtime -d dummy -r 48000 -p "${DAZUR_JACK_PERIOD:-256}" >"$log" 2>&1 &
   DAZUR_JACK_PID=$!
   export JACK_DEFAULT_SERVER="$DAZUR_JACK_NAME"
   local i
