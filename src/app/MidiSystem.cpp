@@ -1,0 +1,17 @@
+#include "app/MidiSystem.h"
+
+#include "midi/RtMidiBackend.h"
+
+namespace dazur {
+
+MidiSystem MakeMidiSystem() {
+  MidiSystem system;
+  auto platform = std::make_shared<midi::RtMidiBackend>();
+  system.simulatorBackend = std::make_shared<midi::VirtualMidiBackend>();
+  system.simulator = std::make_unique<device::SimulatorLink>(system.simulatorBackend);
+  system.devices = std::make_shared<midi::CombinedMidiBackend>(std::vector<midi::CombinedMidiBackend::Part>{
+      {platform, platform}, {system.simulatorBackend, system.simulatorBackend}});
+  return system;
+}
+
+}  // namespace dazur

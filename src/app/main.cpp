@@ -1,0 +1,60 @@
+// dazur: start-up and shutdown. One instance, the main window with its device link, the loop.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "app/DeviceState.h"
+#include "app/MidiSystem.h"
+#include "app/SettingsFile.h"
+#include "app/SingleInstance.h"
+#include "app/Version.h"
+#include "editor/TfrmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("dazur");
+  QApplication::setApplicationVersion(dazur::kVersion);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
+      "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
+      "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
+      "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.parse(QApplication::arguments());  // nothing else on the command line changes anything
+  if (parser.isSet("help")) {
+    std::printf("%s", qPrintable(parser.helpText()));
+    return 0;
+  }
+  if (parser.isSet("version")) {
+    std::printf("dazur %s\n", dazur::kVersion);
+    return 0;
+  }
+
+  dazur::SingleInstance instance(dazur::SingleInstance::DefaultLockPath());
+  if (!instance.Acquire()) {
+    QMessageBox box(QMessageBox::NoIcon, "dazur", dazur::kSecondInstanceText, QMessageBox::Ok);
+    box.exec();
+    return 0;
+  }
+
+  dazur::MidiSystem midi = dazur::MakeMidiSystem();
+  dazur::TDeviceState state;
+  const std::filesystem::path settings = dazur::SettingsFile::Locate(
+      QApplication::applicationDirPath().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+  int result = 0;
+  {
+    dazur::TfrmMain main(state, midi.devices, midi.devices, dazur::SettingsFile(settings));
+    main.FormCreate();
+    main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));
+    main.show();
+    result = QApplication::exec();
+  }  // the window goes first: its ports close before the MIDI system they use
+  return result;
+}

@@ -1,0 +1,493 @@
+#include "editor/TfrmMain.h"
+
+#include <QFont>
+
+#include "app/ErrorGuard.h"
+#include "app/InputSettings.h"
+#include "editor/TfrmInfo.h"
+#include "editor/WaveLists.h"
+#include "settings/TfrmMidi.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Palette.h"
+
+namespace dazur {
+namespace {
+
+using widgets::Caption;
+using widgets::FlatButton;
+using widgets::Name;
+using widgets::TSlider;
+
+enum class Area { Sounds, ADSR, LFO, Mix, Filter };
+
+// Where each slider of the family sits: its area, the slider, its caption and its value label.
+struct SliderPlace {
+  std::string_view control;
+  Area area;
+  QRect slider;
+  QRect caption;
+  QRect label;
+};
+
+constexpr SliderPlace Left(std::string_view control, int y) {
+  return {control, Area::Sounds, QRect(8, y + 16, 145, 17), QRect(8, y, 118, 16), QRect(128, y, 25, 16)};
+}
+constexpr SliderPlace Row(std::string_view control, Area area, int y) {
+  return {control, area, QRect(48, y + 16, 145, 16), QRect(48, y, 118, 16), QRect(168, y, 25, 16)};
+}
+constexpr SliderPlace Adsr(std::string_view control, int x) {
+  return {control, Area::ADSR, QRect(x, 28, 17, 130), QRect(x - 4, 158, 25, 14), QRect(x - 4, 14, 25, 13)};
+}
+constexpr SliderPlace Mix(std::string_view control, int x) {
+  return {control, Area::Mix, QRect(x, 28, 17, 77), QRect(x - 4, 104, 25, 14), QRect(x - 4, 14, 25, 13)};
+}
+
+constexpr SliderPlace kPlaces[] = {
+    Left("slbLevel", 48), Left("slbTune", 80), Left("slbGlideTime", 112), Left("slbAccent", 144),
+    Left("slbVCF", 180), Left("slbDynVCF", 212),
+    Adsr("slbAttack", 8), Adsr("slbDecay", 40), Adsr("slbSustain", 72), Adsr("slbRelease", 104),
+    Row("slbLFORate", Area::LFO, 16), Row("slbLFODepth", Area::LFO, 48), Row("slbLFOPitch", Area::LFO, 80),
+    Row("slbLFOFilter", Area::LFO, 112), Row("slbLFOADSR", Area::LFO, 144),
+    Mix("slbMixLevel", 8), Mix("slbFX1Send", 56), Mix("slbFX2Send", 104),
+    {"slbMixPan", Area::Mix, QRect(8, 144, 113, 17), QRect(8, 128, 60, 14), QRect(70, 128, 51, 14)},
+    Row("slbFilterDrive", Area::Filter, 16), Row("slbCutoff", Area::Filter, 48), Row("slbReso", Area::Filter, 80),
+};
+
+// The order in which a refresh sets the sliders.
+constexpr std::string_view kRefreshOrder[] = {
+    "slbLevel",     "slbTune",      "slbGlideTime", "slbAccent",   "slbVCF",        "slbDynVCF",
+    "slbLFORate",   "slbLFODepth",  "slbLFOPitch",  "slbLFOFilter", "slbLFOADSR",   "slbFilterDrive",
+    "slbCutoff",    "slbReso",      "slbMixPan",    "slbAttack",   "slbDecay",      "slbSustain",
+    "slbRelease",   "slbMixLevel",  "slbFX1Send",   "slbFX2Send"};
+
+// Which part offers which controls.
+struct PartControls {
+  bool tune, glide, filterType, set, sustainRelease;
+};
+constexpr PartControls kAvailability[kPartCount] = {
+    {true, false, false, false, true},   // Kick
+    {true, false, false, false, true},   // Snare
+    {true, false, false, false, true},   // Hihat
+    {false, false, false, true, false},  // Percussion
+    {true, true, true, false, true},     // Bass
+};
+
+struct PartButton {
+  const char* name;
+  const char* caption;
+  const char* hint;
+  int x;
+};
+constexpr PartButton kPartButtons[kPartCount] = {
+    {"btKick", "KICK", "Kick editieren", 8},         {"btSnare", "SNARE", "Snare editieren", 59},
+    {"btHihat", "HIHAT", "Hihat editieren", 110},    {"btPerc", "PERC", "Percussion editieren", 161},
+    {"btBass", "BASS", "Bass editieren", 263},
+};
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
+
+}  // namespace
+
+TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
+                   std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, QWidget* parent)
+    : TBorderlessWindow("dazur", " dazur", QSize(535, 479), parent),
+      state_(state),
+      settings_(std::move(settings)),
+      midiOutput_(std::make_unique<midi::TMidiOutput>(std::move(outBackend))),
+      midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
+      protocol_(state_, *midiOutput_),
+      incoming_(state_, *this) {
+  setObjectName("frmMain");
+  ConfigureEditorInput(*midiInput_);
+  midiInput_->OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(*midiInput_); }); };
+  BuildWindow();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+widgets::TSlider* TfrmMain::Slider(std::string_view control) const {
+  auto it = sliders_.find(control);
+  return it == sliders_.end() ? nullptr : it->second;
+}
+
+QLabel* TfrmMain::ValueLabel(std::string_view control) const {
+  auto it = valueLabels_.find(control);
+  return it == valueLabels_.end() ? nullptr : it->second;
+}
+
+void TfrmMain::BuildWindow() {
+  auto* panMain = new QFrame(this);
+  Name(panMain, "panMain", "dazur");
+  panMain->setGeometry(3, 3, 529, 473);
+  panWindow->setParent(panMain);
+  btMin->setParent(panMain);
+  btExit->setParent(panMain);
+  PlaceTitle(QRect(8, 8, 465, 17), 480, 504);
+  // Closing the main window ends the program, which releases both ports.
+  BuildToolbar(panMain);
+  BuildPartRow(panMain);
+  BuildSoundPanel(panMain);
+  statusBar_ = new widgets::TStatusBar(panMain, {150, 150, 85, 50});
+  statusBar_->setObjectName("StatusBar");
+  statusBar_->setGeometry(8, 451, 513, 17);
+  statusBar_->SetPanelText(0, "None");
+  statusBar_->SetPanelText(1, "None");
+}
+
+void TfrmMain::BuildToolbar(QWidget* panMain) {
+  auto* toolbar = widgets::FlatPanel(panMain, "panToolbar", QRect(8, 32, 513, 25));
+  struct Tool {
+    const char* name;
+    const char* hint;
+    widgets::Glyph glyph;
+    int x;
+    void (TfrmMain::*handler)();
+  };
+  // Open, save and the windows of system, effects, mixer, random sound and pad are still to come.
+  const Tool tools[] = {
+      {"btOpen", "Sound öffnen...", widgets::Glyph::Open, 1, nullptr},
+      {"btSave", "Sound speichern...", widgets::Glyph::Save, 24, nullptr},
+      {"btSystem", "System Parameter", widgets::Glyph::System, 55, nullptr},
+      {"btEffekt", "Effekt Parameter", widgets::Glyph::Effect, 78, nullptr},
+      {"btMixer", "Mix Parameter", widgets::Glyph::Mixer, 101, nullptr},
+      {"btRnd", "Zufalls Sound erzeugen", widgets::Glyph::Random, 124, nullptr},
+      {"btFreePad", "Controll Pad", widgets::Glyph::Pad, 147, nullptr},
+      {"btMidi", "Midi Setup", widgets::Glyph::Midi, 178, &TfrmMain::btMidiClick},
+      {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
+  };
+  for (const Tool& tool : tools) {
+    auto* button = new QToolButton(toolbar);
+    Name(button, tool.name, QString::fromUtf8(tool.hint));
+    button->setToolTip(QString::fromUtf8(tool.hint));
+    button->setIcon(widgets::MakeGlyph(tool.glyph));
+    button->setGeometry(tool.x, 1, 23, 23);
+    button->setAutoRaise(true);
+    if (tool.handler) connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
+  }
+}
+
+void TfrmMain::BuildPartRow(QWidget* panMain) {
+  for (int part = kKick; part <= kBass; ++part) {
+    const PartButton& b = kPartButtons[part - 1];
+    QPushButton* button = FlatButton(panMain, b.name, b.caption, b.hint, QRect(b.x, 64, 49, 17));
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setChecked(part == kKick);
+    connect(button, &QPushButton::clicked, this, Guarded([this, part] { SelectPart(part); }));
+    partButtons_[static_cast<std::size_t>(part - 1)] = button;
+  }
+  btSet_ = FlatButton(panMain, "btSet", "SET", "PercSet editieren", QRect(212, 64, 49, 17));
+  btSet_->setEnabled(false);
+  connect(btSet_, &QPushButton::clicked, this, Guarded([this] { btSetClick(); }));
+  btGetSound_ = FlatButton(panMain, "btGetSound", "GET TEMP", "Temporären Sound anfordern", QRect(448, 64, 73, 17));
+  connect(btGetSound_, &QPushButton::clicked, this, Guarded([this] { btGetSoundClick(); }));
+}
+
+void TfrmMain::BuildSoundPanel(QWidget* panMain) {
+  auto* panSounds = widgets::FlatPanel(panMain, "panSounds", QRect(8, 88, 513, 361));
+  auto group = [&](const char* name, const char* title, const QRect& geometry) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), panSounds);
+    Name(box, name, QString::fromUtf8(title));
+    box->setGeometry(geometry);
+    return box;
+  };
+  QGroupBox* grbADSR = group("grbADSR", "A D S R", QRect(160, 6, 129, 179));
+  grbLFO_ = group("grbLFO", "L F O", QRect(296, 6, 201, 179));
+  QGroupBox* grbMix = group("grbMix", "M I X E R", QRect(160, 192, 129, 163));
+  QGroupBox* grbFilter = group("grbFilter", "F I L T E R", QRect(296, 192, 201, 121));
+  grbFiltertyp_ = group("grbFiltertyp", "F I L T E R - T Y P", QRect(296, 320, 201, 35));
+  auto parentOf = [&](Area area) -> QWidget* {
+    switch (area) {
+      case Area::ADSR: return grbADSR;
+      case Area::LFO: return grbLFO_;
+      case Area::Mix: return grbMix;
+      case Area::Filter: return grbFilter;
+      case Area::Sounds: break;
+    }
+    return panSounds;
+  };
+
+  Caption(panSounds, "lblSound", "Wave", QRect(8, 8, 145, 16));
+  cmbSound_ = new QComboBox(panSounds);
+  Name(cmbSound_, "cmbSound", "Wave");
+  cmbSound_->setEditable(true);
+  cmbSound_->setInsertPolicy(QComboBox::NoInsert);
+  cmbSound_->setGeometry(8, 24, 145, 20);
+  connect(cmbSound_, &QComboBox::activated, this, Guarded([this](int index) {
+            // Typed text selects nothing (-1): no wave number to send, so nothing goes out.
+            if (index < 0 || index > 127) return;
+            SendSoundParameter(kWaveWire, kWaveRecordByte, static_cast<std::uint8_t>(index));
+          }));
+
+  // The slider family: one mechanism for every row of the parameter table.
+  for (const SliderPlace& place : kPlaces) {
+    const SoundSlider& row = *FindSoundSlider(place.control);
+    QWidget* parent = parentOf(place.area);
+    auto* slider = new TSlider(row.vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    Name(slider, Q(row.control), Q(row.caption));
+    slider->setGeometry(place.slider);
+    slider->SetRange(row.min, row.max);
+    slider->SetPosition(row.InitialPosition());
+    slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
+    const bool bold = place.area == Area::ADSR;
+    QLabel* caption = Caption(parent, CaptionName(row.control), Q(row.caption), place.caption,
+                              place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
+                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+    if (bold) caption->setStyleSheet("font-weight: bold;");
+    QLabel* value = Caption(parent, Q(row.label), row.rule == LabelRule::Panning ? "CEN" : "0", place.label,
+                            Qt::AlignCenter);
+    sliders_[row.control] = slider;
+    valueLabels_[row.control] = value;
+    captions_[row.control] = caption;
+  }
+
+  // VCA gate and filter type: a radio button turned on, by the user or by a refresh, sends once.
+  auto radio = [&](QWidget* parent, const SoundChoice& choice, std::size_t index, const QRect& geometry) {
+    auto* button = new QRadioButton(Q(choice.captions[index]), parent);
+    Name(button, Q(choice.controls[index]), Q(choice.captions[index]));
+    button->setGeometry(geometry);
+    return button;
+  };
+  vcaGate_[1] = radio(panSounds, kVcaGate, 1, QRect(8, 248, 145, 17));
+  vcaGate_[0] = radio(panSounds, kVcaGate, 0, QRect(8, 272, 145, 17));
+  vcaGate_[0]->setChecked(true);
+  for (std::size_t i = 0; i < 3; ++i) {
+    filterType_[i] = radio(grbFiltertyp_, kFilterType, i, QRect(8 + 64 * static_cast<int>(i), 14, 60, 17));
+  }
+  filterType_[0]->setChecked(true);
+  grbFiltertyp_->setEnabled(false);
+  auto onSelected = [this](QRadioButton* button, const SoundChoice& choice, std::uint8_t value) {
+    connect(button, &QRadioButton::toggled, this, Guarded([this, &choice, value](bool checked) {
+              if (checked) SendSoundParameter(choice.wire, choice.recordByte, value);
+            }));
+  };
+  for (std::uint8_t v = 0; v < 2; ++v) onSelected(vcaGate_[v], kVcaGate, v);
+  for (std::uint8_t v = 0; v < 3; ++v) onSelected(filterType_[v], kFilterType, v);
+
+  // LFO wave: five exclusive glyph buttons sharing one handler, their tag the value.
+  lfoButtons_ = new QButtonGroup(this);
+  const widgets::Glyph glyphs[] = {widgets::Glyph::Sine, widgets::Glyph::UpSaw, widgets::Glyph::DownSaw,
+                                   widgets::Glyph::Square, widgets::Glyph::RandomWave};
+  const char* waveNames[] = {"Sinus", "Sägezahn steigend", "Sägezahn fallend", "Rechteck", "Zufall"};
+  for (int tag = 0; tag < 5; ++tag) {
+    auto* button = new QToolButton(grbLFO_);
+    Name(button, Q(kLfoWave.controls[static_cast<std::size_t>(tag)]), QString::fromUtf8(waveNames[tag]));
+    button->setIcon(widgets::MakeGlyph(glyphs[tag]));
+    button->setCheckable(true);
+    button->setGeometry(8, 16 + 32 * tag, 25, 25);
+    lfoButtons_->addButton(button, tag);
+  }
+  lfoButtons_->button(0)->setChecked(true);
+  connect(lfoButtons_, &QButtonGroup::idClicked, this, Guarded([this](int tag) {  // LFOWave
+            SendSoundParameter(kLfoWave.wire, kLfoWave.recordByte, static_cast<std::uint8_t>(tag));
+          }));
+
+  btPlayNote_ = FlatButton(panSounds, "btPlayNote", "Play Note", "Note spielen", QRect(8, 336, 57, 17));
+  btStopNote_ = FlatButton(panSounds, "btStopNote", "Stop Note", "Note stoppen", QRect(96, 336, 57, 17));
+  for (QPushButton* b : {btPlayNote_, btStopNote_}) {
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+  }
+  btStopNote_->setChecked(true);
+  connect(btPlayNote_, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
+  connect(btStopNote_, &QPushButton::clicked, this, Guarded([this] { btStopNoteClick(); }));
+
+  for (QWidget* w : {static_cast<QWidget*>(sliders_["slbGlideTime"]), static_cast<QWidget*>(captions_["slbGlideTime"]),
+                     static_cast<QWidget*>(valueLabels_["slbGlideTime"])}) {
+    w->setEnabled(false);
+  }
+}
+
+void TfrmMain::SendSoundParameter(std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value) {
+  protocol_.SendEdit(SoundEditPayload(state_.CurrentPart, wire, value));
+  state_.CurrentRecord()[recordByte] = value;  // only once the send went through
+}
+
+void TfrmMain::SliderChanged(const SoundSlider& row, int position) {
+  SendSoundParameter(row.wire, row.recordByte, row.ValueFromPosition(position));
+  valueLabels_.at(row.control)->setText(QString::fromStdString(row.LabelText(position)));
+}
+
+void TfrmMain::ShowSlider(const SoundSlider& row, std::uint8_t value) {
+  TSlider* slider = sliders_.at(row.control);
+  slider->SetPosition(row.vertical ? 127 - value : value);
+  valueLabels_.at(row.control)->setText(QString::fromStdString(row.LabelText(slider->Position())));
+}
+
+void TfrmMain::SetPartAvailability(int part) {
+  const PartControls& controls = kAvailability[part - 1];
+  auto enable = [this](std::string_view control, bool on) {
+    sliders_.at(control)->setEnabled(on);
+    valueLabels_.at(control)->setEnabled(on);
+    captions_.at(control)->setEnabled(on);
+  };
+  enable("slbTune", controls.tune);
+  enable("slbGlideTime", controls.glide);
+  grbFiltertyp_->setEnabled(controls.filterType);
+  btSet_->setEnabled(controls.set);
+  if (state_.CapabilityFlags[0] != '1') {
+    enable("slbSustain", controls.sustainRelease);
+    enable("slbRelease", controls.sustainRelease);
+  }
+}
+
+void TfrmMain::FillWaveField(int part) {
+  cmbSound_->clear();
+  cmbSound_->clearEditText();
+  for (const std::string& line : state_.WaveLists[static_cast<std::size_t>(part - 1)]) {
+    cmbSound_->addItem(QString::fromStdString(line));
+  }
+}
+
+void TfrmMain::SelectPart(int part) {
+  state_.CurrentPart = static_cast<std::uint8_t>(part);
+  partButtons_[static_cast<std::size_t>(part - 1)]->setChecked(true);
+  SetPartAvailability(part);
+  if (state_.WaveLists[static_cast<std::size_t>(part - 1)].empty()) LoadWaveList(part);
+  FillWaveField(part);
+  if (part == kPercussion) cmbSound_->setCurrentIndex(state_.PartRecord(kPercussion)[kWaveRecordByte]);
+  RefreshSoundPanel();
+}
+
+void TfrmMain::LoadWaveList(int part) {
+  state_.WaveLists[static_cast<std::size_t>(part - 1)] = ReadWaveList(part, state_.CapabilityFlags);
+}
+
+void TfrmMain::ShowWaveList(int part) {
+  FillWaveField(part);
+  cmbSound_->setCurrentIndex(0);
+}
+
+void TfrmMain::ShowRomVersion(const std::string& text) { statusBar_->SetPanelText(2, QString::fromStdString(text)); }
+
+void TfrmMain::PressLfoButton(int tag) {
+  if (QAbstractButton* button = lfoButtons_->button(tag)) {
+    button->setChecked(true);
+    return;
+  }
+  lfoButtons_->setExclusive(false);
+  for (QAbstractButton* button : lfoButtons_->buttons()) button->setChecked(false);
+  lfoButtons_->setExclusive(true);
+}
+
+void TfrmMain::RefreshSoundPanel() {
+  state_.SoundWorkCopy = state_.CurrentRecord();
+  const SoundPartRecord& record = state_.SoundWorkCopy;
+  const int wave = record[kWaveRecordByte];
+  cmbSound_->setCurrentIndex(wave < cmbSound_->count() ? wave : -1);
+  for (std::string_view control : kRefreshOrder) {
+    const SoundSlider& row = *FindSoundSlider(control);
+    ShowSlider(row, record[row.recordByte]);
+  }
+  // Turning a radio button on here counts as a click: it sends the value just shown, once.
+  if (state_.CurrentPart == kBass && state_.CapabilityFlags[1] == '0') {
+    const int type = record[kFilterType.recordByte];
+    if (type <= 2) {
+      filterType_[static_cast<std::size_t>(type)]->setChecked(true);
+    } else {
+      for (QRadioButton* b : filterType_) b->setAutoExclusive(false), b->setChecked(false), b->setAutoExclusive(true);
+    }
+  }
+  vcaGate_[record[kVcaGate.recordByte] == 1 ? 1 : 0]->setChecked(true);
+  PressLfoButton(record[kLfoWave.recordByte]);
+  update();
+}
+
+void TfrmMain::SetLfoGroupEnabled(bool enabled) {
+  for (QWidget* child : grbLFO_->findChildren<QWidget*>()) child->setEnabled(enabled);
+  grbLFO_->setEnabled(enabled);
+}
+
+void TfrmMain::btGetSoundClick() {
+  state_.ExpectedReply = kReplySound;
+  protocol_.SendRequest(SoundRequestPayload(state_.CurrentPart));
+}
+
+void TfrmMain::btSetClick() {
+  state_.ChosenPercSet = state_.PartRecord(kPercussion)[kWaveRecordByte];
+  // The perc set window that may change ChosenPercSet is still to come; the set goes out as is.
+  protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, state_.ChosenPercSet));
+  state_.PartRecord(kPercussion)[kWaveRecordByte] = state_.ChosenPercSet;
+  cmbSound_->setCurrentIndex(state_.ChosenPercSet < cmbSound_->count() ? state_.ChosenPercSet : -1);
+}
+
+void TfrmMain::btPlayNoteClick() {
+  midiOutput_->SendShortMessage(static_cast<std::uint8_t>(0x90 + state_.CurrentPart - 1), 72, 127);
+}
+
+void TfrmMain::btStopNoteClick() {
+  midiOutput_->SendShortMessage(static_cast<std::uint8_t>(0x80 + state_.CurrentPart - 1), 72, 127);
+}
+
+void TfrmMain::UpdateMixerGroup() {
+  const SoundPartRecord& record = state_.CurrentRecord();
+  for (std::string_view control : {"slbMixLevel", "slbFX1Send", "slbFX2Send", "slbMixPan"}) {
+    const SoundSlider& row = *FindSoundSlider(control);
+    ShowSlider(row, record[row.recordByte]);
+  }
+}
+
+void TfrmMain::btMidiClick() {
+  ClosePorts();
+  {
+    TfrmMidi setup(*this);
+    setup.CentreOn(this);
+    setup.exec();
+  }
+  statusBar_->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  statusBar_->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  statusBar_->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
+}
+
+void TfrmMain::btHelpClick() {
+  TfrmInfo info(this);
+  info.CentreOn(this);
+  info.exec();
+}
+
+void TfrmMain::InitDeviceState() {
+  state_.CapabilityFlags = "00";
+  state_.RomVersion = "?.???";
+  state_.MidiInName = settings_.ReadSetting("MidiIn");
+  if (state_.MidiInName.empty()) state_.MidiInName = kNoPort;
+  state_.MidiOutName = settings_.ReadSetting("MidiOut");
+  if (state_.MidiOutName.empty()) state_.MidiOutName = kNoPort;
+  state_.InputDeviceNames.clear();
+  state_.OutputDeviceNames.clear();
+  statusBar_->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  statusBar_->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  statusBar_->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
+  for (auto& list : state_.WaveLists) list.clear();
+  state_.CurrentPart = kKick;
+  sliders_.at("slbGlideTime")->setEnabled(false);
+  for (int part = kKick; part <= kBass; ++part) state_.PartRecord(part)[kPanByte] = 64;
+}
+
+void TfrmMain::OpenPorts() {
+  if (state_.MidiOutName != kNoPort) {
+    midiOutput_->SetProductName(state_.MidiOutName);
+    midiOutput_->OpenPort();
+  }
+  if (state_.MidiInName != kNoPort) {
+    midiInput_->SetProductName(state_.MidiInName);
+    midiInput_->OpenPort();
+    midiInput_->StartPort();
+  }
+}
+
+void TfrmMain::ClosePorts() {
+  midiOutput_->ClosePort();
+  midiInput_->ClosePort();
+}
+
+void TfrmMain::FormCreate() {
+  RunGuarded([this] {
+    InitDeviceState();
+    OpenPorts();
+    protocol_.RequestIdentity();
+  });
+}
+
+}  // namespace dazur

@@ -1,0 +1,109 @@
+#pragma once
+// TfrmMain: the main window and sound editor. It shows one of the five sound parts with every
+// parameter, sends each edit at once, fetches the part's temporary sound, plays a test note and
+// opens the other windows. It owns the two MIDI ports and the status bar.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "app/DeviceState.h"
+#include "app/DeviceViews.h"
+#include "app/IncomingMessages.h"
+#include "app/SettingsFile.h"
+#include "app/SysexProtocol.h"
+#include "editor/SoundParameters.h"
+#include "midi/TMidiInput.h"
+#include "midi/TMidiOutput.h"
+#include "widgets/FlatControls.h"
+#include "widgets/TSlider.h"
+
+namespace dazur {
+
+class TfrmMain : public widgets::TBorderlessWindow, public DeviceViews {
+  Q_OBJECT
+ public:
+  TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
+           std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Start-up: the device state's start values, the ports named in the settings, the identity
+  // request. An error ends it where it arose and is shown; the window stays usable.
+  void FormCreate();
+  void InitDeviceState();
+  void OpenPorts();
+  void ClosePorts();
+
+  // Shown by the incoming messages.
+  void RefreshSoundPanel() override;
+  void ShowSystem() override {}                  // the system window is not built yet
+  void ShowEffects() override {}                 // nor the effects window
+  void ShowPercSetEntry(std::uint8_t) override {}  // nor the perc set window
+  void SetLfoGroupEnabled(bool enabled) override;
+  void LoadWaveList(int part) override;
+  void ShowWaveList(int part) override;
+  void ShowRomVersion(const std::string& text) override;
+
+  // The window's commands, as the buttons run them.
+  void SelectPart(int part);
+  void btGetSoundClick();
+  void btSetClick();
+  void btPlayNoteClick();
+  void btStopNoteClick();
+  void btMidiClick();
+  void btHelpClick();
+  void UpdateMixerGroup();
+
+  TDeviceState& State() { return state_; }
+  SysexProtocol& Protocol() { return protocol_; }
+  SettingsFile& Settings() { return settings_; }
+  midi::TMidiOutput& MidiOutput() { return *midiOutput_; }
+  midi::TMidiInput& MidiInput() { return *midiInput_; }
+  widgets::TStatusBar* StatusBar() const { return statusBar_; }
+  widgets::TSlider* Slider(std::string_view control) const;
+  QLabel* ValueLabel(std::string_view control) const;
+
+ private:
+  void BuildWindow();
+  void BuildToolbar(QWidget* panMain);
+  void BuildPartRow(QWidget* panMain);
+  void BuildSoundPanel(QWidget* panMain);
+  // Steps 1 and 2 of every edit: send, then store into the current part's record.
+  void SendSoundParameter(std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value);
+  void SliderChanged(const SoundSlider& row, int position);
+  void ShowSlider(const SoundSlider& row, std::uint8_t value);
+  void SetPartAvailability(int part);
+  void FillWaveField(int part);
+  void PressLfoButton(int tag);
+
+  TDeviceState& state_;
+  SettingsFile settings_;
+  std::unique_ptr<midi::TMidiOutput> midiOutput_;
+  std::unique_ptr<midi::TMidiInput> midiInput_;
+  SysexProtocol protocol_;
+  IncomingMessages incoming_;
+
+  std::map<std::string_view, widgets::TSlider*> sliders_;
+  std::map<std::string_view, QLabel*> valueLabels_;
+  std::map<std::string_view, QLabel*> captions_;
+  std::array<QPushButton*, kPartCount> partButtons_{};
+  QPushButton* btSet_ = nullptr;
+  QPushButton* btGetSound_ = nullptr;
+  QPushButton* btPlayNote_ = nullptr;
+  QPushButton* btStopNote_ = nullptr;
+  QComboBox* cmbSound_ = nullptr;
+  std::array<QRadioButton*, 3> filterType_{};
+  std::array<QRadioButton*, 2> vcaGate_{};  // Off, On: index = value
+  QButtonGroup* lfoButtons_ = nullptr;
+  QGroupBox* grbLFO_ = nullptr;
+  QGroupBox* grbFiltertyp_ = nullptr;
+  widgets::TStatusBar* statusBar_ = nullptr;
+};
+
+}  // namespace dazur

@@ -1,0 +1,129 @@
+#include "widgets/FlatControls.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "widgets/Palette.h"
+
+namespace dazur::widgets {
+
+void Name(QWidget* widget, const QString& objectName, const QString& accessibleName) {
+  widget->setObjectName(objectName);
+  widget->setAccessibleName(accessibleName.isEmpty() ? objectName : accessibleName);
+}
+
+TitlePanel::TitlePanel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(10, 36, 106));
+  p.setColor(QPalette::WindowText, Qt::white);
+  setPalette(p);
+  setStyleSheet("QLabel { background: rgb(10,36,106); color: white; font-weight: bold; }");
+}
+
+void TitlePanel::mousePressEvent(QMouseEvent* event) {
+  // Any button starts the move, as the title bar of a framed window would.
+  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+  event->accept();
+}
+
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry) {
+  auto* panel = new QFrame(parent);
+  Name(panel, name, name);
+  panel->setProperty("flatPanel", true);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
+QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                        const QRect& geometry) {
+  auto* button = new QPushButton(caption, parent);
+  Name(button, name, caption.isEmpty() ? hint : caption);
+  button->setToolTip(hint);
+  button->setGeometry(geometry);
+  button->setFocusPolicy(Qt::TabFocus);
+  return button;
+}
+
+QLabel* Caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  Name(label, name, text);
+  label->setGeometry(geometry);
+  label->setAlignment(alignment);
+  return label;
+}
+
+TStatusBar::TStatusBar(QWidget* parent, const std::vector<int>& widths) : QFrame(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFixedWidth(widths[i]);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    layout->addWidget(panel);
+    panels_.push_back(panel);
+  }
+  layout->addStretch();
+}
+
+void TStatusBar::SetPanelText(int panel, const QString& text) {
+  panels_.at(static_cast<std::size_t>(panel))->setText(text);
+  panels_.at(static_cast<std::size_t>(panel))->setAccessibleName(text);
+}
+
+QString TStatusBar::PanelText(int panel) const { return panels_.at(static_cast<std::size_t>(panel))->text(); }
+
+TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& title, const QSize& clientSize,
+                                     QWidget* parent, bool withMinimise)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint) {
+  setWindowTitle(caption);
+  setFixedSize(clientSize);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, kWindowColour);
+  setPalette(p);
+  setStyleSheet(FlatStyleSheet());
+  frame_ = this;
+  panWindow = new TitlePanel(title, this);
+  Name(panWindow, "panWindow", title.trimmed());
+  if (withMinimise) {
+    btMin = FlatButton(this, "btMin", "_", "Minimieren", QRect());
+    btMin->setStyleSheet("font-weight: bold;");
+    connect(btMin, &QPushButton::clicked, this, [this] { showMinimized(); });
+  }
+  btExit = FlatButton(this, "btExit", "X", "Beenden", QRect());
+  btExit->setStyleSheet("font-weight: bold;");
+  connect(btExit, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TBorderlessWindow::PlaceTitle(const QRect& panel, int minX, int exitX) {
+  panWindow->setGeometry(panel);
+  if (btMin) btMin->setGeometry(minX, panel.y(), 17, 17);
+  btExit->setGeometry(exitX, panel.y(), 17, 17);
+}
+
+void TBorderlessWindow::CentreOn(const QWidget* other) {
+  if (other == nullptr) return;
+  const QRect area = other->frameGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+}  // namespace dazur::widgets
+
+namespace dazur::widgets {
+
+void TBorderlessWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace dazur::widgets

@@ -1,0 +1,65 @@
+#pragma once
+// The flat controls and the borderless window frame every window shares: a title panel that
+// moves the window as a title bar would, "_" and "X" buttons, flat panels and a status bar.
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace dazur::widgets {
+
+// Names an object for code and for screen readers alike.
+void Name(QWidget* widget, const QString& objectName, const QString& accessibleName);
+
+// The title panel: pressing a mouse button on it hands the move over to the window system.
+class TitlePanel : public QLabel {
+  Q_OBJECT
+ public:
+  TitlePanel(const QString& caption, QWidget* parent);
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry);
+QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                        const QRect& geometry);
+QLabel* Caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// Status bar of fixed-width panels.
+class TStatusBar : public QFrame {
+  Q_OBJECT
+ public:
+  TStatusBar(QWidget* parent, const std::vector<int>& widths);
+  void SetPanelText(int panel, const QString& text);
+  QString PanelText(int panel) const;
+ private:
+  std::vector<QLabel*> panels_;
+};
+
+// A borderless top-level window with the title panel panWindow and the buttons btMin and btExit.
+// A dialog underneath, so that any window can also be shown modally.
+class TBorderlessWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // titleWidth: width of panWindow; the buttons follow it.
+  TBorderlessWindow(const QString& caption, const QString& title, const QSize& clientSize, QWidget* parent = nullptr,
+                    bool withMinimise = true);
+  QWidget* Frame() const { return frame_; }
+  TitlePanel* panWindow = nullptr;
+  QPushButton* btMin = nullptr;
+  QPushButton* btExit = nullptr;
+  // Places the title row: the panel from x to the buttons, which sit at the right edge.
+  void PlaceTitle(const QRect& panel, int minX, int exitX);
+  // Centres the window on another before it is shown.
+  void CentreOn(const QWidget* other);
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // Escape does not close these windows
+ private:
+  QWidget* frame_;
+};
+
+}  // namespace dazur::widgets

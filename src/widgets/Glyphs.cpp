@@ -1,0 +1,136 @@
+#include "widgets/Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+namespace dazur::widgets {
+namespace {
+
+constexpr int kSize = 16;
+
+void Wave(QPainter& p, Glyph glyph) {
+  QPainterPath path;
+  switch (glyph) {
+    case Glyph::Sine:
+      path.moveTo(1, 8);
+      for (int x = 1; x <= 15; ++x) path.lineTo(x, 8 - 5 * std::sin((x - 1) * 2 * M_PI / 14));
+      break;
+    case Glyph::UpSaw:
+      path.moveTo(1, 13);
+      path.lineTo(8, 3);
+      path.lineTo(8, 13);
+      path.lineTo(15, 3);
+      break;
+    case Glyph::DownSaw:
+      path.moveTo(1, 3);
+      path.lineTo(8, 13);
+      path.lineTo(8, 3);
+      path.lineTo(15, 13);
+      break;
+    case Glyph::Square:
+      path.moveTo(1, 13);
+      path.lineTo(1, 3);
+      path.lineTo(8, 3);
+      path.lineTo(8, 13);
+      path.lineTo(15, 13);
+      path.lineTo(15, 3);
+      break;
+    default: {  // stepped random
+      const int ys[] = {9, 4, 12, 6, 10, 3, 11};
+      path.moveTo(1, ys[0]);
+      for (int i = 0; i < 7; ++i) {
+        path.lineTo(1 + 2 * i, ys[i]);
+        path.lineTo(3 + 2 * i, ys[i]);
+      }
+    }
+  }
+  p.setPen(QPen(Qt::black, 1.4));
+  p.drawPath(path);
+}
+
+}  // namespace
+
+QIcon MakeGlyph(Glyph glyph) {
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  switch (glyph) {
+    case Glyph::Open:
+      p.setBrush(QColor(230, 200, 90));
+      p.drawPolygon(QPolygonF({{1, 4}, {6, 4}, {7, 6}, {14, 6}, {14, 13}, {1, 13}}));
+      break;
+    case Glyph::Save:
+      p.setBrush(QColor(70, 90, 160));
+      p.drawRect(2, 2, 12, 12);
+      p.setBrush(Qt::white);
+      p.drawRect(4, 2, 8, 5);
+      p.drawRect(5, 10, 6, 4);
+      break;
+    case Glyph::System:
+      p.setBrush(QColor(150, 150, 150));
+      p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
+      p.setBrush(Qt::white);
+      p.drawEllipse(QPointF(8, 8), 2, 2);
+      for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        p.drawLine(QPointF(8 + 5.5 * std::cos(a), 8 + 5.5 * std::sin(a)), QPointF(8 + 7.5 * std::cos(a), 8 + 7.5 * std::sin(a)));
+      }
+      break;
+    case Glyph::Effect:
+      p.setBrush(Qt::NoBrush);
+      for (int r = 2; r <= 7; r += 2) p.drawArc(QRectF(8 - r, 8 - r, 2 * r, 2 * r), -60 * 16, 120 * 16);
+      p.setBrush(Qt::black);
+      p.drawEllipse(QPointF(4, 8), 1.5, 1.5);
+      break;
+    case Glyph::Mixer:
+      for (int i = 0; i < 3; ++i) {
+        const int x = 3 + 5 * i;
+        p.drawLine(x, 2, x, 14);
+        p.setBrush(QColor(162, 154, 130));
+        p.drawRect(x - 2, 4 + 3 * i, 4, 3);
+      }
+      break;
+    case Glyph::Random:
+      p.setBrush(Qt::white);
+      p.drawRoundedRect(QRectF(2, 2, 12, 12), 2, 2);
+      p.setBrush(Qt::black);
+      for (QPointF dot : {QPointF(5, 5), QPointF(8, 8), QPointF(11, 11), QPointF(11, 5), QPointF(5, 11)}) p.drawEllipse(dot, 1, 1);
+      break;
+    case Glyph::Pad:
+      p.setBrush(Qt::white);
+      p.drawRect(2, 2, 12, 12);
+      p.drawLine(8, 3, 8, 13);
+      p.drawLine(3, 8, 13, 8);
+      p.setBrush(Qt::black);
+      p.drawEllipse(QPointF(10.5, 5.5), 1.5, 1.5);
+      break;
+    case Glyph::Midi:
+      p.setBrush(QColor(60, 60, 60));
+      p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+      p.setBrush(Qt::white);
+      for (int i = 0; i < 5; ++i) {
+        const double a = M_PI + i * M_PI / 4;
+        p.drawEllipse(QPointF(8 + 4 * std::cos(a), 8 + 4 * std::sin(a) + 1), 0.9, 0.9);
+      }
+      break;
+    case Glyph::Help: {
+      p.setBrush(QColor(70, 110, 200));
+      p.drawEllipse(QPointF(8, 8), 7, 7);
+      QFont font = p.font();
+      font.setBold(true);
+      font.setPixelSize(11);
+      p.setFont(font);
+      p.setPen(Qt::white);
+      p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, "?");
+      break;
+    }
+    default: Wave(p, glyph);
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace dazur::widgets
