@@ -1,0 +1,233 @@
+#include "editor/TfrmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "support/MainWindowFixture.h"
+
+namespace dazur {
+namespace {
+
+using test::Bytes;
+
+class TfrmMainTest : public test::MainWindowFixture {};
+
+struct SliderCase {
+  const char* control;
+  std::uint8_t wire;
+  std::size_t recordByte;
+  std::uint8_t value;  // after one step right from position 40
+  const char* label;
+};
+
+// A key step from position 40 to 41 on the Bass part.
+const SliderCase kSliderCases[] = {
+    {"slbLevel", 0x03, 4, 41, "41"},         {"slbMixPan", 0x04, 5, 41, "L23"},
+    {"slbFX1Send", 0x05, 6, 86, "86"},       {"slbFX2Send", 0x06, 7, 86, "86"},
+    {"slbMixLevel", 0x07, 8, 86, "86"},      {"slbTune", 0x08, 9, 41, "-23"},
+    {"slbFilterDrive", 0x0A, 11, 41, "14"},  {"slbCutoff", 0x0B, 12, 41, "41"},
+    {"slbReso", 0x0C, 13, 41, "41"},         {"slbAttack", 0x0D, 14, 86, "86"},
+    {"slbDecay", 0x0E, 15, 86, "86"},        {"slbSustain", 0x0F, 16, 86, "86"},
+    {"slbRelease", 0x10, 17, 86, "86"},      {"slbVCF", 0x12, 19, 41, "41"},
+    {"slbDynVCF", 0x13, 20, 41, "41"},       {"slbLFORate", 0x15, 22, 41, "41"},
+    {"slbLFODepth", 0x16, 23, 41, "41"},     {"slbLFOPitch", 0x17, 24, 41, "41"},
+    {"slbLFOFilter", 0x18, 25, 41, "41"},    {"slbLFOADSR", 0x19, 26, 41, "41"},
+    {"slbGlideTime", 0x1B, 28, 41, "41"},    {"slbAccent", 0x1D, 30, 41, "41"},
+};
+
+TEST_F(TfrmMainTest, EverySliderSendsStoresAndLabels) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kBass);
+  backend->ClearSent();
+  for (const SliderCase& c : kSliderCases) {
+    widgets::TSlider* slider = w.Slider(c.control);
+    ASSERT_NE(slider, nullptr) << c.control;
+    ASSERT_TRUE(slider->isEnabled()) << c.control;
+    slider->SetPosition(40);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(Sent().back(), Edit(kBass, c.wire, c.value)) << c.control;
+    EXPECT_EQ(state.PartRecord(kBass)[c.recordByte], c.value) << c.control;
+    EXPECT_EQ(w.ValueLabel(c.control)->text(), c.label) << c.control;
+  }
+  EXPECT_EQ(Sent().size(), std::size(kSliderCases));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(TfrmMainTest, ChoiceControlsSendTheirValue) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kHihat);
+  backend->ClearSent();
+  auto* wave = Find<QComboBox>("cmbSound");
+  wave->setCurrentIndex(1);
+  QTest::keyClick(wave, Qt::Key_Down);  // the third entry
+  EXPECT_EQ(Sent().back(), Edit(kHihat, 0x02, 2));
+  EXPECT_EQ(state.PartRecord(kHihat)[3], 2);
+
+  QTest::mouseClick(Find<QToolButton>("btSquare"), Qt::LeftButton);
+  EXPECT_EQ(Sent().back(), Edit(kHihat, 0x14, 3));
+  EXPECT_EQ(state.PartRecord(kHihat)[21], 3);
+
+  w.SelectPart(kSnare);
+  backend->ClearSent();
+  QTest::mouseClick(Find<QRadioButton>("rdbVCAGateOn"), Qt::LeftButton);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 1)});
+  EXPECT_EQ(state.PartRecord(kSnare)[18], 1);
+  QTest::mouseClick(Find<QRadioButton>("rdbVCAGateOn"), Qt::LeftButton);
+  EXPECT_EQ(Sent().size(), 1u) << "clicking the button already on sends nothing";
+
+  w.SelectPart(kBass);
+  backend->ClearSent();
+  QTest::mouseClick(Find<QRadioButton>("rdbHP12"), Qt::LeftButton);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kBass, 0x09, 2)});
+  EXPECT_EQ(state.PartRecord(kBass)[10], 2);
+}
+
+struct Availability {
+  int part;
+  bool tune, glide, filterType, set, sustain;
+};
+
+TEST_F(TfrmMainTest, PartsOfferTheirControls) {
+  const Availability table[] = {
+      {kKick, true, false, false, false, true},  {kSnare, true, false, false, false, true},
+      {kHihat, true, false, false, false, true}, {kPercussion, false, false, false, true, false},
+      {kBass, true, true, true, false, true},
+  };
+  TfrmMain& w = Open();
+  for (const Availability& a : table) {
+    w.SelectPart(a.part);
+    EXPECT_EQ(w.Slider("slbTune")->isEnabled(), a.tune) << a.part;
+    EXPECT_EQ(Find("lblTuneWert")->isEnabled(), a.tune) << a.part;
+    EXPECT_EQ(w.Slider("slbGlideTime")->isEnabled(), a.glide) << a.part;
+    EXPECT_EQ(Find("lblGlideTime")->isEnabled(), a.glide) << a.part;
+    EXPECT_EQ(Find("grbFiltertyp")->isEnabled(), a.filterType) << a.part;
+    EXPECT_EQ(Find("btSet")->isEnabled(), a.set) << a.part;
+    EXPECT_EQ(w.Slider("slbSustain")->isEnabled(), a.sustain) << a.part;
+    EXPECT_EQ(Find("lblRelease")->isEnabled(), a.sustain) << a.part;
+  }
+  // With flag 1 set, part selection leaves Sustain and Release as they are.
+  w.SelectPart(kPercussion);
+  state.CapabilityFlags = "10";
+  w.SelectPart(kKick);
+  EXPECT_FALSE(w.Slider("slbSustain")->isEnabled()) << "still as Percussion left it";
+  state.CapabilityFlags = "00";
+  w.SelectPart(kKick);
+  EXPECT_TRUE(w.Slider("slbRelease")->isEnabled());
+}
+
+TEST_F(TfrmMainTest, WaveListsFollowTheFlags) {
+  TfrmMain& w = Open();
+  auto* wave = Find<QComboBox>("cmbSound");
+  state.PartRecord(kPercussion)[3] = 7;
+  w.SelectPart(kPercussion);
+  ASSERT_EQ(wave->count(), 10);
+  EXPECT_EQ(wave->itemText(9), "Perc.Set 9");
+  EXPECT_EQ(wave->currentIndex(), 7);
+  w.SelectPart(kKick);
+  EXPECT_EQ(wave->count(), 4);
+  EXPECT_EQ(wave->itemText(0), "WaveKick 0");
+
+  state.CapabilityFlags = "11";
+  for (auto& list : state.WaveLists) list.clear();
+  w.SelectPart(kPercussion);
+  EXPECT_EQ(wave->count(), 20);
+  EXPECT_EQ(wave->itemText(19), "Perc.Set 19");
+  w.SelectPart(kKick);
+  EXPECT_EQ(wave->itemText(0), "WaveKickExt 0");
+  w.SelectPart(kBass);
+  EXPECT_EQ(wave->itemText(0), "WaveBassExt 0");
+  state.CapabilityFlags = "10";
+  state.WaveLists[kBass - 1].clear();
+  w.SelectPart(kBass);
+  EXPECT_EQ(wave->itemText(0), "WaveBass 0") << "the Bass list follows flag 2";
+
+  // A list is loaded once: a changed file is not read again on the next selection.
+  WriteList("WaveBass", 9);
+  w.SelectPart(kBass);
+  EXPECT_EQ(wave->count(), 4);
+}
+
+TEST_F(TfrmMainTest, MissingListFileIsReportedAndRetriedOnTheNextSelection) {
+  std::filesystem::remove("WaveSnare");
+  TfrmMain& w = Open();
+  w.SelectPart(kKick);
+  QTest::mouseClick(Find<QPushButton>("btSnare"), Qt::LeftButton);
+  EXPECT_EQ(errors, QStringList{"Datei WaveSnare kann nicht geöffnet werden."});
+  EXPECT_EQ(state.CurrentPart, kSnare);
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKick 0") << "the field still shows the previous part";
+  WriteList("WaveSnare", 3);
+  QTest::mouseClick(Find<QPushButton>("btSnare"), Qt::LeftButton);
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->count(), 3);
+  EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(TfrmMainTest, RefreshSendsTheVcaGateOnlyWhenItsButtonChanges) {
+  TfrmMain& w = OpenConnected();
+  state.PartRecord(kSnare)[18] = 1;
+  state.PartRecord(kSnare)[22] = 125;  // an LFO rate beyond the slider's range
+  w.SelectPart(kSnare);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 1)});
+  EXPECT_EQ(w.Slider("slbLFORate")->Position(), 120);
+  EXPECT_EQ(w.ValueLabel("slbLFORate")->text(), "120");
+  EXPECT_EQ(state.PartRecord(kSnare)[22], 125) << "the stored value stays";
+  w.RefreshSoundPanel();
+  EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(TfrmMainTest, GetTempWithoutPortsSendsNothingButExpectsTheSound) {
+  WriteSettings("[Settings]\nMidiIn=None\nMidiOut=Device\n");
+  Open(true);
+  backend->ClearSent();
+  QTest::mouseClick(Find<QPushButton>("btGetSound"), Qt::LeftButton);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(state.ExpectedReply, kReplySound);
+}
+
+TEST_F(TfrmMainTest, TestNotesGoOutOnThePartsChannel) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kBass);
+  backend->ClearSent();
+  QTest::mouseClick(Find<QPushButton>("btPlayNote"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("btStopNote"), Qt::LeftButton);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x94, 72, 127}, {0x84, 72, 127}}));
+}
+
+TEST_F(TfrmMainTest, SetSendsThePercussionPartsPercSet) {
+  TfrmMain& w = OpenConnected();
+  state.PartRecord(kPercussion)[3] = 5;
+  w.SelectPart(kPercussion);
+  backend->ClearSent();
+  QTest::mouseClick(Find<QPushButton>("btSet"), Qt::LeftButton);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kPercussion, 0x02, 5)});
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->currentIndex(), 5);
+}
+
+TEST_F(TfrmMainTest, FailedSendKeepsRecordAndLabelAndShowsTheError) {
+  TfrmMain& w = Open();  // no port open
+  widgets::TSlider* cutoff = w.Slider("slbCutoff");
+  cutoff->SetPosition(10);
+  QTest::keyClick(cutoff, Qt::Key_Right);
+  EXPECT_EQ(errors, QStringList{"The specified device handle is invalid."});
+  EXPECT_EQ(state.PartRecord(kKick)[12], 0);
+  EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "0");
+  EXPECT_EQ(cutoff->Position(), 11) << "the slider shows where the user put it";
+}
+
+TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndTheKickList) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kBass);
+  backend->Inject(0, Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.StatusBar()->PanelText(2) == "RomVers: 1.25"; }, 2000));
+  EXPECT_FALSE(Find("grbLFO")->isEnabled());
+  EXPECT_FALSE(w.Slider("slbLFORate")->isEnabled());
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKick 0");
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->currentIndex(), 0);
+}
+
+}  // namespace
+}  // namespace dazur

@@ -1,0 +1,112 @@
+#include "widgets/TSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <vector>
+
+namespace dazur::widgets {
+namespace {
+
+class TSliderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    horizontal.setGeometry(0, 0, 145, 17);
+    vertical.setGeometry(0, 0, 17, 130);
+    for (TSlider* s : {&horizontal, &vertical}) {
+      s->SetRange(0, 127);
+      s->OnChange = [this](int position) { changes.push_back(position); };
+      s->show();
+    }
+  }
+  TSlider horizontal{Qt::Horizontal};
+  TSlider vertical{Qt::Vertical};
+  std::vector<int> changes;
+};
+
+TEST_F(TSliderTest, ProgramSetPositionsClampAndRaiseNothing) {
+  const std::pair<int, int> cases[] = {{-5, 0}, {64, 64}, {200, 127}};
+  for (auto [set, shown] : cases) {
+    horizontal.SetPosition(set);
+    EXPECT_EQ(horizontal.Position(), shown) << set;
+  }
+  TSlider drive(Qt::Horizontal);
+  drive.SetRange(27, 127);
+  drive.SetPosition(-5);
+  EXPECT_EQ(drive.Position(), 27);
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(TSliderTest, KeysStepAndJump) {
+  const std::pair<Qt::Key, int> cases[] = {{Qt::Key_Left, 9},     {Qt::Key_Up, 9},       {Qt::Key_Right, 11},
+                                           {Qt::Key_Down, 11},    {Qt::Key_PageUp, 9},   {Qt::Key_PageDown, 11},
+                                           {Qt::Key_Home, 0},     {Qt::Key_End, 127}};
+  for (auto [key, expected] : cases) {
+    horizontal.SetPosition(10);
+    changes.clear();
+    QTest::keyClick(&horizontal, key);
+    EXPECT_EQ(horizontal.Position(), expected) << key;
+    EXPECT_EQ(changes, std::vector<int>{expected}) << key;
+  }
+}
+
+TEST_F(TSliderTest, ActionsAtTheLimitStillRaiseOnChange) {
+  horizontal.SetPosition(0);
+  QTest::keyClick(&horizontal, Qt::Key_Left);
+  QTest::mouseClick(&horizontal, Qt::LeftButton, {}, horizontal.LowButton().center());
+  vertical.SetPosition(127);
+  QTest::keyClick(&vertical, Qt::Key_End);
+  EXPECT_EQ(changes, (std::vector<int>{0, 0, 127}));
+}
+
+TEST_F(TSliderTest, EndButtonsStepAndRepeatWhileHeld) {
+  vertical.SetPosition(50);
+  QTest::mouseClick(&vertical, Qt::LeftButton, {}, vertical.LowButton().center());  // upper: towards Min
+  QTest::mouseClick(&vertical, Qt::LeftButton, {}, vertical.HighButton().center());
+  QTest::mouseClick(&vertical, Qt::LeftButton, {}, vertical.HighButton().center());
+  EXPECT_EQ(changes, (std::vector<int>{49, 50, 51}));
+  EXPECT_EQ(vertical.window()->focusWidget(), &vertical) << "each action takes the focus";
+
+  changes.clear();
+  QTest::mousePress(&horizontal, Qt::LeftButton, {}, horizontal.HighButton().center());
+  QTest::qWait(700);
+  QTest::mouseRelease(&horizontal, Qt::LeftButton, {}, horizontal.HighButton().center());
+  const std::size_t held = changes.size();
+  EXPECT_GE(held, 3u) << "holding the button repeats";
+  QTest::qWait(150);
+  EXPECT_EQ(changes.size(), held) << "releasing it stops";
+}
+
+TEST_F(TSliderTest, TrackClickTakesOneStepTowardsTheClick) {
+  horizontal.SetPosition(64);
+  const QRect thumb = horizontal.Thumb();
+  QTest::mouseClick(&horizontal, Qt::LeftButton, {}, QPoint(thumb.right() + 10, 8));
+  QTest::mouseClick(&horizontal, Qt::LeftButton, {}, QPoint(thumb.left() - 12, 8));
+  QTest::mouseClick(&horizontal, Qt::LeftButton, {}, QPoint(thumb.left() - 12, 8));
+  EXPECT_EQ(changes, (std::vector<int>{65, 64, 63}));
+}
+
+TEST_F(TSliderTest, DraggingTheThumbFollowsTheMouseOnEveryMove) {
+  horizontal.SetPosition(0);
+  const QPoint grab = horizontal.Thumb().center();
+  QTest::mousePress(&horizontal, Qt::LeftButton, {}, grab);
+  const int free = horizontal.FreeTrackLength();
+  const int steps[] = {free / 4, free / 2, free / 2, free * 2};  // the last runs past the end
+  for (int dx : steps) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(dx, 0)), horizontal.mapToGlobal(QPointF(grab + QPoint(dx, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&horizontal, &move);
+  }
+  QTest::mouseRelease(&horizontal, Qt::LeftButton, {}, grab);
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_NEAR(changes[0], 32, 1);
+  EXPECT_NEAR(changes[1], 64, 1);
+  EXPECT_EQ(changes[2], changes[1]) << "a move that keeps the position still raises OnChange";
+  EXPECT_EQ(changes[3], 127);
+  EXPECT_EQ(horizontal.Position(), 127);
+}
+
+}  // namespace
+}  // namespace dazur::widgets
