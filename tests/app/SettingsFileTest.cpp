@@ -1,7 +1,6 @@
 #include "app/SettingsFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -36,15 +35,22 @@ TEST(SettingsFile, ReadsNoneForAnythingMissingAndWritesInPlace) {
 }
 
 TEST(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   QTemporaryDir dir;
-  const std::filesystem::path folder = dir.path().toStdString();
-  const std::filesystem::path path = folder / "dazur.ini";
+  const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "dazur.ini";
   SettingsFile settings(path);
   settings.WriteSetting("MidiIn", "Box");
-  chmod(folder.c_str(), 0500);
-  EXPECT_THROW(settings.WriteSetting("MidiIn", "Other"), std::runtime_error);
-  chmod(folder.c_str(), 0700);
+  // A folder where the temporary file would go makes the write fail, even for root.
+  std::filesystem::create_directory(path.string() + ".tmp");
+  EXPECT_THROW(
+      {
+        try {
+          settings.WriteSetting("MidiIn", "Other");
+        } catch (const std::runtime_error& error) {
+          EXPECT_EQ(std::string(error.what()), "Datei " + path.string() + " kann nicht geschrieben werden");
+          throw;
+        }
+      },
+      std::runtime_error);
   EXPECT_EQ(Read(path), "[Settings]\nMidiIn=Box\n");
 }
 
