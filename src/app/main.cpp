@@ -1,10 +1,10 @@
 // dazur: start-up and shutdown. One instance, the main window with its device link, the loop.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
+#include <string>
 
 #include "app/DeviceState.h"
 #include "app/MidiSystem.h"
@@ -13,28 +13,36 @@
 #include "app/Version.h"
 #include "editor/TfrmMain.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "usage: dazur [--help] [--version]\n"
+    "\n"
+    "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
+    "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
+    "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
+    "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before any window system is touched, so they work without a display too. Nothing
+  // else on the command line changes anything.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s", kHelp);
+      return 0;
+    }
+    if (arg == "--version" || arg == "-v") {
+      std::printf("dazur %s\n", dazur::kVersion);
+      return 0;
+    }
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("dazur");
   QApplication::setApplicationVersion(dazur::kVersion);
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
-      "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
-      "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
-      "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.parse(QApplication::arguments());  // nothing else on the command line changes anything
-  if (parser.isSet("help")) {
-    std::printf("%s", qPrintable(parser.helpText()));
-    return 0;
-  }
-  if (parser.isSet("version")) {
-    std::printf("dazur %s\n", dazur::kVersion);
-    return 0;
-  }
 
   dazur::SingleInstance instance(dazur::SingleInstance::DefaultLockPath());
   if (!instance.Acquire()) {

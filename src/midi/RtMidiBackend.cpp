@@ -9,6 +9,10 @@
 #include <atomic>
 #include <chrono>
 
+#if defined(DAZUR_HAVE_JACK)
+#include <jack/jack.h>
+#endif
+
 #include "midi/LentBuffers.h"
 #include "midi/StableDeviceNames.h"
 #include "midi/TMyMidiHdr.h"
@@ -153,6 +157,12 @@ std::string RtApiName(RtApi api) {
 
 RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
     : api_(api), clientName_(std::move(clientName)) {
+#if defined(DAZUR_HAVE_JACK)
+  if (api_ == RtApi::Jack) {
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+  }
+#endif
   probe_ = MakeOutput(api_, clientName_, nullptr);
   if (probe_) probe_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
   inProbe_ = MakeInput(api_, clientName_, nullptr);
