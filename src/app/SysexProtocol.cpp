@@ -9,19 +9,26 @@
 namespace dazur {
 
 namespace {
+
 constexpr std::size_t kFrameBytes = 6;  // F0 3F 00 25 command ... F7
+
+// Writes the framed message into out, which has room for payload.size() + kFrameBytes bytes.
+void WriteFrame(std::uint8_t command, std::span<const std::uint8_t> payload, std::uint8_t* out) {
+  out[0] = sysex::kStart;
+  out[1] = sysex::kManufacturer;
+  out[2] = sysex::kDeviceNumber;
+  out[3] = sysex::kModel;
+  out[4] = command;
+  std::copy(payload.begin(), payload.end(), out + 5);
+  out[5 + payload.size()] = sysex::kEnd;
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> BuildDeviceMessage(std::uint8_t command,
                                              std::span<const std::uint8_t> payload) {
   std::vector<std::uint8_t> message(payload.size() + kFrameBytes);
-  message[0] = sysex::kStart;
-  message[1] = sysex::kManufacturer;
-  message[2] = sysex::kDeviceNumber;
-  message[3] = sysex::kModel;
-  message[4] = command;
-  std::copy(payload.begin(), payload.end(), message.begin() + 5);
-  message.back() = sysex::kEnd;
+  WriteFrame(command, payload, message.data());
   return message;
 }
 
@@ -48,13 +55,7 @@ void SysexProtocol::Send(std::uint8_t command, std::span<const std::uint8_t> pay
   // Every message the editor builds fits on the stack; an edit costs one copy into the port.
   std::array<std::uint8_t, 64> small;
   if (payload.size() + kFrameBytes <= small.size()) {
-    small[0] = sysex::kStart;
-    small[1] = sysex::kManufacturer;
-    small[2] = sysex::kDeviceNumber;
-    small[3] = sysex::kModel;
-    small[4] = command;
-    std::copy(payload.begin(), payload.end(), small.begin() + 5);
-    small[5 + payload.size()] = sysex::kEnd;
+    WriteFrame(command, payload, small.data());
     output_.SendLongMessage(small.data(), static_cast<std::uint16_t>(payload.size() + kFrameBytes));
     return;
   }

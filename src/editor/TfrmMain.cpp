@@ -387,7 +387,12 @@ void TfrmMain::RefreshSoundPanel() {
     if (type <= 2) {
       filterType_[static_cast<std::size_t>(type)]->setChecked(true);
     } else {
-      for (QRadioButton* b : filterType_) b->setAutoExclusive(false), b->setChecked(false), b->setAutoExclusive(true);
+      // No such type: none is shown (an exclusive button cannot be turned off otherwise).
+      for (QRadioButton* button : filterType_) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+      }
     }
   }
   vcaGate_[record[kVcaGate.recordByte] == 1 ? 1 : 0]->setChecked(true);

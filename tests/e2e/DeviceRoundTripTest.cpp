@@ -40,6 +40,14 @@ class DeviceRoundTrip : public testing::Test {
     input->StartPort();
   }
 
+  // Sends a request and waits for the view call its reply causes.
+  bool Fetch(SysexProtocol& link, std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
+    views.calls.clear();
+    state.ExpectedReply = kind;
+    link.SendRequest(payload);
+    return test::ProcessEventsUntil([&] { return !views.calls.empty(); });
+  }
+
   TDeviceState state;
   test::RecordingViews views;
   IncomingMessages incoming{state, views};
@@ -60,21 +68,15 @@ TEST_F(DeviceRoundTrip, IdentityRequestBringsFlagsAndVersion) {
 
 TEST_F(DeviceRoundTrip, EveryRequestKindFillsTheStateFromTheDevicesMemory) {
   SysexProtocol link(state, *output);
-  auto fetch = [&](std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
-    views.calls.clear();
-    state.ExpectedReply = kind;
-    link.SendRequest(payload);
-    return test::ProcessEventsUntil([&] { return !views.calls.empty(); });
-  };
-  ASSERT_TRUE(fetch(kReplySystem, SystemRequestPayload()));
+  ASSERT_TRUE(Fetch(link, kReplySystem, SystemRequestPayload()));
   for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(state.SystemBlock[k], factory.system[k]);
-  ASSERT_TRUE(fetch(kReplyEffects, EffectsRequestPayload()));
+  ASSERT_TRUE(Fetch(link, kReplyEffects, EffectsRequestPayload()));
   for (std::size_t k = 0; k < 14; ++k) EXPECT_EQ(state.EffectBlock[k], factory.effects[9 + k]);
   state.CurrentPart = kBass;
-  ASSERT_TRUE(fetch(kReplySound, SoundRequestPayload(kBass)));
+  ASSERT_TRUE(Fetch(link, kReplySound, SoundRequestPayload(kBass)));
   for (std::size_t p = 0x02; p <= 0x19; ++p) EXPECT_EQ(state.PartRecord(kBass)[p + 1], factory.parts[4][p]);
   EXPECT_EQ(state.PartRecord(kBass)[28], factory.parts[4][0x1B]);
-  ASSERT_TRUE(fetch(kReplyPercSet, PercSetRequestPayload(3)));
+  ASSERT_TRUE(Fetch(link, kReplyPercSet, PercSetRequestPayload(3)));
   for (std::size_t slot = 0; slot < 12; ++slot) {
     for (std::size_t p = 0; p < 6; ++p) {
       EXPECT_EQ(state.PercSetTable[slot][2 * p] * 16 + state.PercSetTable[slot][2 * p + 1], factory.percSets[3][slot][p]);
@@ -84,12 +86,6 @@ TEST_F(DeviceRoundTrip, EveryRequestKindFillsTheStateFromTheDevicesMemory) {
 
 TEST_F(DeviceRoundTrip, EditsOfEveryShapeReachTheDevice) {
   SysexProtocol link(state, *output);
-  auto fetch = [&](std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
-    views.calls.clear();
-    state.ExpectedReply = kind;
-    link.SendRequest(payload);
-    return test::ProcessEventsUntil([&] { return !views.calls.empty(); });
-  };
   link.SendEdit(std::vector<std::uint8_t>{0x00, 0x00, 0x08, 0x01});  // metronome on
   link.SendEdit(SoundEditPayload(kSnare, 0x0B, 0x21));               // Snare cutoff
   auto [high, low] = SplitNibbles(0x6A);
@@ -104,16 +100,16 @@ TEST_F(DeviceRoundTrip, EditsOfEveryShapeReachTheDevice) {
   }
   link.SendEdit(slot);
 
-  ASSERT_TRUE(fetch(kReplySystem, SystemRequestPayload()));
+  ASSERT_TRUE(Fetch(link, kReplySystem, SystemRequestPayload()));
   EXPECT_EQ(state.SystemBlock[8], 1);
   state.CurrentPart = kSnare;
-  ASSERT_TRUE(fetch(kReplySound, SoundRequestPayload(kSnare)));
+  ASSERT_TRUE(Fetch(link, kReplySound, SoundRequestPayload(kSnare)));
   EXPECT_EQ(state.PartRecord(kSnare)[12], 0x21);
   state.CurrentPart = kBass;
-  ASSERT_TRUE(fetch(kReplySound, SoundRequestPayload(kBass)));
+  ASSERT_TRUE(Fetch(link, kReplySound, SoundRequestPayload(kBass)));
   EXPECT_EQ(state.PartRecord(kBass)[13], 0x45);
   EXPECT_EQ(state.PartRecord(kBass)[12], 0) << "the block write sent the whole record";
-  ASSERT_TRUE(fetch(kReplyPercSet, PercSetRequestPayload(7)));
+  ASSERT_TRUE(Fetch(link, kReplyPercSet, PercSetRequestPayload(7)));
   EXPECT_EQ(state.PercSetTable[2][2], 0x06);
   EXPECT_EQ(state.PercSetTable[2][3], 0x0A);
   for (std::uint8_t p = 0; p < 6; ++p) EXPECT_EQ(state.PercSetTable[9][2 * p + 1], p);
