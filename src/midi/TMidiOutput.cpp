@@ -27,6 +27,12 @@ class OutputCallbackContext final : public LongMessageSink,
   explicit OutputCallbackContext(TMidiOutput* port)
       : port_(port), guiThread_(std::this_thread::get_id()) {}
   ~OutputCallbackContext() override {
+    // Completions whose flush never ran (the program ended first) are finished all the same.
+    for (TMyMidiHdr* h = shared_.exchange(nullptr, std::memory_order_acquire); h != nullptr;) {
+      TMyMidiHdr* next = h->next;
+      delete static_cast<TMyMidiHdr*>(h->user);
+      h = next;
+    }
     for (TMyMidiHdr* header : pool_) delete header;
   }
 

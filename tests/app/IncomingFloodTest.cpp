@@ -21,6 +21,7 @@ TEST(IncomingFlood, NoiseAndDumpsOfTheWrongKindChangeNothing) {
   TDeviceState state;
   test::RecordingViews views;
   IncomingMessages incoming(state, views);
+  test::ProcessPendingEvents();  // buffers that earlier tests left to the event loop go first
   const long live = midi::TMyMidiHdr::LiveCount();
   {
     midi::TMidiInput input(backend);
@@ -50,12 +51,11 @@ TEST(IncomingFlood, NoiseAndDumpsOfTheWrongKindChangeNothing) {
       backend->Inject(0, message);
       if (i % 32 == 0) test::ProcessPendingEvents();
     }
-    test::ProcessPendingEvents();
+    // Let the GUI thread catch up with everything still queued.
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return input.EventCount() == 0 && backend->LentBufferCount(0) == 4; }));
     EXPECT_EQ(state.PartRecords, before.PartRecords);
     EXPECT_EQ(state.SoundWorkCopy, before.SoundWorkCopy);
     EXPECT_TRUE(views.calls.empty());
-    EXPECT_EQ(input.EventCount(), 0);
-    EXPECT_EQ(backend->LentBufferCount(0), 4u) << "every buffer went back to the backend";
 
     // And the port still works for a real dump.
     Bytes dump(48, 0x00);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <atomic>
 #include <thread>
 
 #include "midi/LentBuffers.h"
@@ -233,6 +234,36 @@ TEST(DeliverSysex, RefusesMessagesBeyondTheLimit) {
   EXPECT_EQ(DeliverSysex(huge.data(), huge.size(), 0, lent, sink), 0u);
   EXPECT_EQ(sink.longs, 0);
   EXPECT_EQ(lent.Take(), &buffer) << "the buffer stays lent";
+}
+
+TEST(LentBuffers, EveryBufferLentOnOneThreadIsTakenOnceInOrderOnAnother) {
+  struct OrderSink : InputSink {
+    std::vector<TMyMidiHdr*> seen;  // written by the taking thread only
+    void ShortData(std::uint32_t, std::uint32_t) override {}
+    void LongData(TMyMidiHdr* header, std::uint32_t) override { seen.push_back(header); }
+  } sink;
+  sink.seen.reserve(5000);
+  LentBuffers lent;
+  std::vector<std::unique_ptr<TMyMidiHdr>> buffers;
+  for (int i = 0; i < 5000; ++i) buffers.push_back(std::make_unique<TMyMidiHdr>(8));
+  std::atomic<bool> lentAll{false};
+  std::thread midi([&] {
+    const std::uint8_t message[] = {0xF0, 0x01, 0xF7};
+    while (sink.seen.size() < buffers.size()) {
+      if (DeliverSysex(message, sizeof message, 0, lent, sink) == 0 && lentAll.load()) std::this_thread::yield();
+    }
+  });
+  for (auto& buffer : buffers) {
+    while (!lent.Lend(buffer.get())) std::this_thread::yield();
+  }
+  lentAll.store(true);
+  midi.join();
+  ASSERT_EQ(sink.seen.size(), buffers.size());
+  for (std::size_t i = 0; i < buffers.size(); ++i) {
+    ASSERT_EQ(sink.seen[i], buffers[i].get()) << i;
+    ASSERT_EQ(sink.seen[i]->bytesRecorded, 3u);
+  }
+  EXPECT_EQ(lent.Take(), nullptr);
 }
 
 }  // namespace
