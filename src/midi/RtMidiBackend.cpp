@@ -161,6 +161,11 @@ RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
   if (api_ == RtApi::Jack) {
     jack_set_error_function([](const char*) {});
     jack_set_info_function([](const char*) {});
+    // Without a running server there is nothing to list; RtMidi would retry (and complain) on
+    // every look at the device list.
+    jack_client_t* probe = jack_client_open("dazur-probe", JackNoStartServer, nullptr);
+    if (probe == nullptr) return;
+    jack_client_close(probe);
   }
 #endif
   probe_ = MakeOutput(api_, clientName_, nullptr);
