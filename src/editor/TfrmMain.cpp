@@ -238,6 +238,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     if (bold) caption->setStyleSheet("font-weight: bold;");
     QLabel* value = Caption(parent, Q(row.label), row.rule == LabelRule::Panning ? "CEN" : "0", place.label,
                             Qt::AlignCenter);
+    value->setAccessibleName(Q(row.caption) + " Wert");  // a name that does not change with the value
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
     captions_[row.control] = caption;
