@@ -175,12 +175,12 @@ RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
 
 RtMidiBackend::~RtMidiBackend() = default;
 
-std::vector<std::string> RtMidiBackend::OutputNames() {
+std::vector<std::string> RtMidiBackend::NamesOf(RtMidi* probe) const {
   std::vector<std::string> raw;
-  if (!probe_) return raw;
-  const unsigned count = probe_->getPortCount();
+  if (probe == nullptr) return raw;
+  const unsigned count = probe->getPortCount();
   raw.reserve(count);
-  for (unsigned i = 0; i < count; ++i) raw.push_back(probe_->getPortName(i));
+  for (unsigned i = 0; i < count; ++i) raw.push_back(probe->getPortName(i));
   return StableDeviceNames(raw, api_ == RtApi::Alsa);
 }
 
@@ -191,7 +191,7 @@ MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
     name = kDefaultOutputName;
     return result::Ok;
   }
-  const std::vector<std::string> names = OutputNames();
+  const std::vector<std::string> names = NamesOf(probe_.get());
   if (id < 0 || static_cast<std::size_t>(id) >= names.size()) return result::BadDeviceId;
   name = names[static_cast<std::size_t>(id)];
   return result::Ok;
@@ -245,19 +245,10 @@ MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
 
 std::string RtMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
 
-std::vector<std::string> RtMidiBackend::InputNames() {
-  std::vector<std::string> raw;
-  if (!inProbe_) return raw;
-  const unsigned count = inProbe_->getPortCount();
-  raw.reserve(count);
-  for (unsigned i = 0; i < count; ++i) raw.push_back(inProbe_->getPortName(i));
-  return StableDeviceNames(raw, api_ == RtApi::Alsa);
-}
-
 unsigned RtMidiBackend::InputCount() { return inProbe_ ? inProbe_->getPortCount() : 0; }
 
 MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
-  const std::vector<std::string> names = InputNames();
+  const std::vector<std::string> names = NamesOf(inProbe_.get());
   if (id >= names.size()) return result::BadDeviceId;
   name = names[id];
   return result::Ok;

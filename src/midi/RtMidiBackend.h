@@ -7,6 +7,7 @@
 
 #include "midi/MidiBackend.h"
 
+class RtMidi;
 class RtMidiIn;
 class RtMidiOut;
 
@@ -46,8 +47,8 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
  private:
   struct OutputPort;
   struct InputPort;
-  std::vector<std::string> OutputNames();
-  std::vector<std::string> InputNames();
+  // The stable names of the ports a probe lists, in its order.
+  std::vector<std::string> NamesOf(RtMidi* probe) const;
 
   RtApi api_;
   std::string clientName_;
