@@ -5,7 +5,9 @@
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <memory>
 
 #include "app/DeviceState.h"
@@ -27,19 +29,26 @@ dazur::test::JackReceiver& Receiver() {
   return receiver;
 }
 
+// Times each batch on its own; the median batch is reported per message as well, since a batch
+// that meets a JACK period or a cold cache says little about the send path itself.
 template <typename Send>
 void RunBatches(benchmark::State& state, Send send) {
+  std::vector<double> perMessage;
   for (auto _ : state) {
     std::chrono::duration<double> elapsed{0};
     for (int sent = 0; sent < kMessages; sent += kBatch) {
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < kBatch; ++i) send(static_cast<std::uint8_t>((sent + i) & 0x7F));
-      elapsed += std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double> batch = std::chrono::steady_clock::now() - start;
+      elapsed += batch;
+      perMessage.push_back(batch.count() * 1e9 / kBatch);
       QCoreApplication::processEvents();  // the GUI thread releases the finished buffers
       Receiver().Take(kBatch, std::chrono::milliseconds(200));
     }
     state.SetIterationTime(elapsed.count());
   }
+  std::sort(perMessage.begin(), perMessage.end());
+  state.counters["median_ns"] = perMessage[perMessage.size() / 2];
   state.counters["per_message_ns"] =
       benchmark::Counter(kMessages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -33,7 +33,7 @@ class OutputCallbackContext final : public LongMessageSink,
       delete static_cast<TMyMidiHdr*>(h->user);
       h = next;
     }
-    for (TMyMidiHdr* header : pool_) delete header;
+    while (free_ != nullptr) delete std::exchange(free_, free_->next);
   }
 
   void LongMessageDone(TMyMidiHdr* header) override {
@@ -56,9 +56,10 @@ class OutputCallbackContext final : public LongMessageSink,
 
   // GUI thread: a holder for a message of this length, from the pool when one fits.
   TMyMidiHdr* Acquire(std::uint16_t length) {
-    if (length <= kPooledSize && !pool_.empty()) {
-      TMyMidiHdr* header = pool_.back();
-      pool_.pop_back();
+    if (length <= kPooledSize && free_ != nullptr) {
+      TMyMidiHdr* header = std::exchange(free_, free_->next);
+      header->next = nullptr;
+      --pooled_;
       return header;
     }
     return new TMyMidiHdr(length <= kPooledSize ? kPooledSize : length);
@@ -66,14 +67,16 @@ class OutputCallbackContext final : public LongMessageSink,
 
   // GUI thread: a holder that never reached the backend.
   void Recycle(TMyMidiHdr* header) {
-    if (header->Size() == kPooledSize && pool_.size() < kPoolLimit) {
-      pool_.push_back(header);
+    if (header->Size() == kPooledSize && pooled_ < kPoolLimit) {
+      header->next = free_;
+      free_ = header;
+      ++pooled_;
     } else {
       delete header;
     }
   }
 
-  std::size_t Pooled() const { return pool_.size(); }
+  std::size_t Pooled() const { return pooled_; }
 
   // GUI thread only: the port pointer is cleared there when the port goes away.
   void Detach() { port_ = nullptr; }
@@ -111,7 +114,8 @@ class OutputCallbackContext final : public LongMessageSink,
   std::atomic<TMyMidiHdr*> shared_{nullptr};
   long finishedHere_ = 0;
   bool flushPosted_ = false;
-  std::vector<TMyMidiHdr*> pool_;
+  TMyMidiHdr* free_ = nullptr;  // the pool, linked through the holders themselves
+  std::size_t pooled_ = 0;
   TMidiOutput* port_;
   const std::thread::id guiThread_;
 };
