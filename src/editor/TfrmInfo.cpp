@@ -23,6 +23,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : TBorderlessWindow("Info", " Info", QSize(3
                                    QRect(8, 82, 278, 40), Qt::AlignCenter);
   contact->setWordWrap(true);
   auto* ok = widgets::FlatButton(panel, "btOK", "OK", "Schließen", QRect(118, 134, 57, 17));
+  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -23,6 +23,7 @@ TfrmMidi::TfrmMidi(TfrmMain& main)
   widgets::Name(cmbMidiOut, "cmbMidiOut", "Midi Out");
   cmbMidiOut->setGeometry(70, 58, 176, 20);
   auto* ok = widgets::FlatButton(panel, "btMidiOk", "OK", "", QRect(98, 88, 57, 17));
+  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, Guarded([this] { btMidiOkClick(); }));
   RunGuarded([this] { FormCreate(); });
 }

@@ -45,6 +45,8 @@ QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& cap
   button->setToolTip(hint);
   button->setGeometry(geometry);
   button->setFocusPolicy(Qt::TabFocus);
+  // Every window is a dialog underneath: without this, Return anywhere would press a button.
+  button->setAutoDefault(false);
   return button;
 }
 

@@ -218,6 +218,23 @@ TEST_F(TfrmMainTest, FailedSendKeepsRecordAndLabelAndShowsTheError) {
   EXPECT_EQ(cutoff->Position(), 11) << "the slider shows where the user put it";
 }
 
+TEST_F(TfrmMainTest, ReturnAndEscapeOnTheWindowPressNothingAndCloseNothing) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kSnare);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // A button that had the focus once must not become the target of Return.
+  QTest::mouseClick(Find<QPushButton>("btPlayNote"), Qt::LeftButton);
+  backend->ClearSent();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    w.Slider("slbCutoff")->setFocus();
+    QTest::keyClick(w.Slider("slbCutoff"), key);
+  }
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(state.CurrentPart, kSnare);
+  EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndTheKickList) {
   TfrmMain& w = OpenConnected();
   w.SelectPart(kBass);
