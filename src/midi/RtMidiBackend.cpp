@@ -11,6 +11,8 @@
 
 #if defined(DAZUR_HAVE_JACK)
 #include <jack/jack.h>
+
+#include "midi/JackOutputPort.h"
 #endif
 
 #include "midi/LentBuffers.h"
@@ -123,7 +125,19 @@ struct RtMidiBackend::InputPort {
 struct RtMidiBackend::OutputPort {
   ErrorTrap trap;
   std::unique_ptr<RtMidiOut> out;
+#if defined(DAZUR_HAVE_JACK)
+  // On JACK the output is our own: RtMidi's waits without bound when the server stops reading.
+  std::unique_ptr<JackOutputPort> jack;
+#endif
   std::shared_ptr<LongMessageSink> sink;
+
+  MidiResult Send(const std::uint8_t* bytes, std::size_t length) {
+#if defined(DAZUR_HAVE_JACK)
+    if (jack) return jack->Send(bytes, length);
+#endif
+    out->sendMessage(bytes, length);
+    return trap.Take();
+  }
 };
 
 RtApi RtApiFromEnvironment() {
@@ -204,11 +218,22 @@ MidiResult RtMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSink> si
   const unsigned index = id == kDefaultOutput ? 0u : static_cast<unsigned>(id);
   if (id < kDefaultOutput || index >= count) return result::BadDeviceId;
   auto port = std::make_unique<OutputPort>();
-  port->out = MakeOutput(api_, clientName_, &port->trap);
-  if (!port->out) return result::NoDriver;
-  port->out->openPort(index, "out");
-  if (MidiResult code = port->trap.Take()) return code;
-  if (!port->out->isPortOpen()) return result::Allocated;
+  bool opened = false;
+#if defined(DAZUR_HAVE_JACK)
+  if (api_ == RtApi::Jack) {
+    MidiResult code = result::Ok;
+    port->jack = JackOutputPort::Open(clientName_, probe_->getPortName(index), code);
+    if (!port->jack) return code;
+    opened = true;
+  }
+#endif
+  if (!opened) {
+    port->out = MakeOutput(api_, clientName_, &port->trap);
+    if (!port->out) return result::NoDriver;
+    port->out->openPort(index, "out");
+    if (MidiResult code = port->trap.Take()) return code;
+    if (!port->out->isPortOpen()) return result::Allocated;
+  }
   port->sink = std::move(sink);
   handle = reinterpret_cast<PortHandle>(port.release());
   return result::Ok;
@@ -218,7 +243,7 @@ MidiResult RtMidiBackend::CloseOutput(PortHandle handle) {
   if (handle == 0) return result::InvalidHandle;
   // Sends are synchronous copies into the driver, so nothing is ever left in flight here.
   std::unique_ptr<OutputPort> port(reinterpret_cast<OutputPort*>(handle));
-  port->out->closePort();
+  if (port->out) port->out->closePort();
   return result::Ok;
 }
 
@@ -228,16 +253,14 @@ MidiResult RtMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
   const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(packed & 0xFF),
                                  static_cast<std::uint8_t>((packed >> 8) & 0xFF),
                                  static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
-  port->out->sendMessage(bytes, ShortMessageLength(bytes[0]));
-  return port->trap.Take();
+  return port->Send(bytes, ShortMessageLength(bytes[0]));
 }
 
 MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<OutputPort*>(handle);
   if (header->length == 0) return result::InvalidParam;
-  port->out->sendMessage(header->Data(), header->length);
-  if (MidiResult code = port->trap.Take()) return code;
+  if (MidiResult code = port->Send(header->Data(), header->length)) return code;
   // RtMidi has copied the bytes into the driver: the message is done as far as we are concerned.
   port->sink->LongMessageDone(header);
   return result::Ok;

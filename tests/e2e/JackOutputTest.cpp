@@ -4,6 +4,7 @@
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
 #include "e2e/JackReceiver.h"
+#include "midi/JackOutputPort.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/TMidiOutput.h"
 #include "support/EventLoop.h"
@@ -41,6 +42,32 @@ TEST(JackOutput, SoundRecordAndNoteArriveByteExact) {
   EXPECT_EQ(received[1], (std::vector<std::uint8_t>{0x90, 72, 127}));
   EXPECT_TRUE(test::ProcessEventsUntil([&] { return output.PendingLongMessages() == 0; }));
   EXPECT_TRUE(output.ClosePort());
+}
+
+TEST(JackOutput, AFullRingReportsBusyInsteadOfWaiting) {
+  if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+  test::JackReceiver receiver("dazur-e2e-busy");
+  ASSERT_TRUE(receiver.Ok());
+  midi::MidiResult code = midi::result::Error;
+  auto port = midi::JackOutputPort::Open("dazur-e2e-busy-tx", receiver.PortName(), code, 64);
+  ASSERT_TRUE(port) << code;
+
+  // Far more than a 64-byte ring holds before the server's next period.
+  std::vector<std::vector<std::uint8_t>> accepted;
+  int busy = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (std::uint8_t i = 0; i < 100; ++i) {
+    const std::vector<std::uint8_t> message = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x01, 0x03, i, 0xF7};
+    if (port->Send(message.data(), message.size()) == midi::result::NotReady) {
+      ++busy;
+    } else {
+      accepted.push_back(message);
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "a send must not wait";
+  EXPECT_GT(busy, 0);
+  ASSERT_FALSE(accepted.empty());
+  EXPECT_EQ(receiver.Take(accepted.size()), accepted) << "what was accepted arrives whole and in order";
 }
 
 }  // namespace
