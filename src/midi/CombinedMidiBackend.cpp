@@ -5,38 +5,37 @@ namespace dazur::midi {
 CombinedMidiBackend::CombinedMidiBackend(std::vector<Part> parts) : parts_(std::move(parts)) {}
 CombinedMidiBackend::~CombinedMidiBackend() = default;
 
+bool CombinedMidiBackend::Locate(unsigned id, const std::function<unsigned(const Part&)>& count, std::size_t& part,
+                                 unsigned& inner) const {
+  unsigned rest = id;
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
+    const unsigned n = count(parts_[p]);
+    if (rest < n) {
+      part = p;
+      inner = rest;
+      return true;
+    }
+    rest -= n;
+  }
+  return false;
+}
+
 bool CombinedMidiBackend::LocateOutput(int id, std::size_t& part, int& inner) {
   if (id == kDefaultOutput) {
     part = 0;
     inner = kDefaultOutput;
     return !parts_.empty();
   }
-  if (id < 0) return false;
-  int rest = id;
-  for (std::size_t p = 0; p < parts_.size(); ++p) {
-    const int count = static_cast<int>(parts_[p].out->OutputCount());
-    if (rest < count) {
-      part = p;
-      inner = rest;
-      return true;
-    }
-    rest -= count;
+  unsigned index = 0;
+  if (id < 0 || !Locate(static_cast<unsigned>(id), [](const Part& p) { return p.out->OutputCount(); }, part, index)) {
+    return false;
   }
-  return false;
+  inner = static_cast<int>(index);
+  return true;
 }
 
 bool CombinedMidiBackend::LocateInput(unsigned id, std::size_t& part, unsigned& inner) {
-  unsigned rest = id;
-  for (std::size_t p = 0; p < parts_.size(); ++p) {
-    const unsigned count = parts_[p].in->InputCount();
-    if (rest < count) {
-      part = p;
-      inner = rest;
-      return true;
-    }
-    rest -= count;
-  }
-  return false;
+  return Locate(id, [](const Part& p) { return p.in->InputCount(); }, part, inner);
 }
 
 unsigned CombinedMidiBackend::OutputCount() {

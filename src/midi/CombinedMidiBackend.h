@@ -1,6 +1,7 @@
 #pragma once
 // Several MIDI systems seen as one device list: the platform's devices first, then the built-in
 // ones (the simulated device). The ports select by name and never notice the seam.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ class CombinedMidiBackend : public MidiOutBackend, public MidiInBackend {
     PortHandle inner;
   };
   // Which part holds combined id, and its id there; false when there is none.
+  bool Locate(unsigned id, const std::function<unsigned(const Part&)>& count, std::size_t& part,
+              unsigned& inner) const;
   bool LocateOutput(int id, std::size_t& part, int& inner);
   bool LocateInput(unsigned id, std::size_t& part, unsigned& inner);
   static Opened* Of(PortHandle handle) { return reinterpret_cast<Opened*>(handle); }
