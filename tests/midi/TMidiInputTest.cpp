@@ -9,6 +9,7 @@
 #include "midi/LentBuffers.h"
 #include "midi/TMyMidiHdr.h"
 #include "midi/VirtualMidiBackend.h"
+#include "support/ErrorOf.h"
 #include "support/EventLoop.h"
 
 namespace dazur::midi {
@@ -46,14 +47,7 @@ class TMidiInputTest : public testing::Test {
     }
     return messages;
   }
-  std::string ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const EMidiInputError& error) {
-      return error.what();
-    }
-    return "(nothing raised)";
-  }
+  std::string ErrorOf(const std::function<void()>& action) { return test::ErrorOf<EMidiInputError>(action); }
 };
 
 TEST_F(TMidiInputTest, RaisesItsFixedTexts) {

@@ -8,6 +8,7 @@
 
 #include "midi/TMyMidiHdr.h"
 #include "midi/VirtualMidiBackend.h"
+#include "support/ErrorOf.h"
 #include "support/EventLoop.h"
 
 namespace dazur::midi {
@@ -23,14 +24,7 @@ class TMidiOutputTest : public testing::Test {
       std::make_shared<VirtualMidiBackend>(std::vector<std::string>{"Synth A", "Synth B", "Synth A"});
   TMidiOutput port{backend};
 
-  std::string ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const EmidioutputError& error) {
-      return error.what();
-    }
-    return "(nothing raised)";
-  }
+  std::string ErrorOf(const std::function<void()>& action) { return test::ErrorOf<EmidioutputError>(action); }
 };
 
 TEST_F(TMidiOutputTest, RaisesItsFixedTexts) {
