@@ -7,6 +7,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/Application.h"
 #include "app/MidiSystem.h"
 #include "editor/TfrmMain.h"
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   settings.WriteSetting("MidiOut", "dazur Simulator");
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
-  dazur::TfrmMain main(state, midi.devices, midi.devices, settings);
+  dazur::Application application(state, midi.devices, midi.devices, settings);
+  dazur::TfrmMain& main = application.Main();
   main.FormCreate();
   main.show();
   auto settle = [&](auto done) {

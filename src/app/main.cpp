@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Application.h"
 #include "app/DeviceState.h"
 #include "app/MidiSystem.h"
 #include "app/SettingsFile.h"
@@ -58,11 +59,12 @@ int main(int argc, char** argv) {
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   int result = 0;
   {
-    dazur::TfrmMain main(state, midi.devices, midi.devices, dazur::SettingsFile(settings));
+    dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings));
+    dazur::TfrmMain& main = application.Main();
     main.FormCreate();
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));
     main.show();
     result = QApplication::exec();
-  }  // the window goes first: its ports close before the MIDI system they use
+  }  // the windows go first: the ports close before the MIDI system they use
   return result;
 }

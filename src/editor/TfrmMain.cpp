@@ -4,7 +4,6 @@
 
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
-#include "editor/TfrmInfo.h"
 #include "editor/WaveLists.h"
 #include "settings/TfrmMidi.h"
 #include "widgets/Glyphs.h"
@@ -91,17 +90,17 @@ QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(
 }  // namespace
 
 TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
-                   std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, QWidget* parent)
+                   std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, WindowOpener& windows,
+                   QWidget* parent)
     : TBorderlessWindow("dazur", " dazur", QSize(535, 479), parent),
       state_(state),
       settings_(std::move(settings)),
       midiOutput_(std::make_unique<midi::TMidiOutput>(std::move(outBackend))),
       midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
       protocol_(state_, *midiOutput_),
-      incoming_(state_, *this) {
+      windows_(windows) {
   setObjectName("frmMain");
   ConfigureEditorInput(*midiInput_);
-  midiInput_->OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(*midiInput_); }); };
   BuildWindow();
 }
 
@@ -145,15 +144,15 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
     int x;
     void (TfrmMain::*handler)();
   };
-  // Open, save and the windows of system, effects, mixer, random sound and pad are still to come.
+  // Open and save are still to come.
   const Tool tools[] = {
       {"btOpen", "Sound öffnen...", widgets::Glyph::Open, 1, nullptr},
       {"btSave", "Sound speichern...", widgets::Glyph::Save, 24, nullptr},
-      {"btSystem", "System Parameter", widgets::Glyph::System, 55, nullptr},
-      {"btEffekt", "Effekt Parameter", widgets::Glyph::Effect, 78, nullptr},
-      {"btMixer", "Mix Parameter", widgets::Glyph::Mixer, 101, nullptr},
-      {"btRnd", "Zufalls Sound erzeugen", widgets::Glyph::Random, 124, nullptr},
-      {"btFreePad", "Controll Pad", widgets::Glyph::Pad, 147, nullptr},
+      {"btSystem", "System Parameter", widgets::Glyph::System, 55, &TfrmMain::btSystemClick},
+      {"btEffekt", "Effekt Parameter", widgets::Glyph::Effect, 78, &TfrmMain::btEffektClick},
+      {"btMixer", "Mix Parameter", widgets::Glyph::Mixer, 101, &TfrmMain::btMixerClick},
+      {"btRnd", "Zufalls Sound erzeugen", widgets::Glyph::Random, 124, &TfrmMain::btRndClick},
+      {"btFreePad", "Controll Pad", widgets::Glyph::Pad, 147, &TfrmMain::btFreePadClick},
       {"btMidi", "Midi Setup", widgets::Glyph::Midi, 178, &TfrmMain::btMidiClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
@@ -413,7 +412,7 @@ void TfrmMain::btGetSoundClick() {
 
 void TfrmMain::btSetClick() {
   state_.ChosenPercSet = state_.PartRecord(kPercussion)[kWaveRecordByte];
-  // The perc set window that may change ChosenPercSet is still to come; the set goes out as is.
+  windows_.ShowWindow(Window::PercSet);  // modal; it may change ChosenPercSet
   protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, state_.ChosenPercSet));
   state_.PartRecord(kPercussion)[kWaveRecordByte] = state_.ChosenPercSet;
   cmbSound_->setCurrentIndex(state_.ChosenPercSet < cmbSound_->count() ? state_.ChosenPercSet : -1);
@@ -447,10 +446,25 @@ void TfrmMain::btMidiClick() {
   statusBar_->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
 }
 
-void TfrmMain::btHelpClick() {
-  TfrmInfo info(this);
-  info.CentreOn(this);
-  info.exec();
+void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
+
+void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
+
+void TfrmMain::btEffektClick() { windows_.ShowWindow(Window::Effect); }
+
+void TfrmMain::btMixerClick() {
+  windows_.ShowWindow(Window::Mixer);  // modal
+  UpdateMixerGroup();
+}
+
+void TfrmMain::btRndClick() {
+  state_.SoundWorkCopy = state_.CurrentRecord();
+  windows_.ShowWindow(Window::RndSound);
+}
+
+void TfrmMain::btFreePadClick() {
+  state_.SoundWorkCopy = state_.CurrentRecord();
+  windows_.ShowWindow(Window::Pad);
 }
 
 void TfrmMain::InitDeviceState() {

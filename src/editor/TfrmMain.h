@@ -1,7 +1,7 @@
 #pragma once
 // TfrmMain: the main window and sound editor. It shows one of the five sound parts with every
 // parameter, sends each edit at once, fetches the part's temporary sound, plays a test note and
-// opens the other windows. It owns the two MIDI ports and the status bar.
+// asks the application for the other windows. It owns the two MIDI ports and the status bar.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,10 +14,9 @@
 #include <memory>
 
 #include "app/DeviceState.h"
-#include "app/DeviceViews.h"
-#include "app/IncomingMessages.h"
 #include "app/SettingsFile.h"
 #include "app/SysexProtocol.h"
+#include "app/WindowOpener.h"
 #include "editor/SoundParameters.h"
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
@@ -26,11 +25,12 @@
 
 namespace dazur {
 
-class TfrmMain : public widgets::TBorderlessWindow, public DeviceViews {
+class TfrmMain : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
   TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
-           std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, QWidget* parent = nullptr);
+           std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings, WindowOpener& windows,
+           QWidget* parent = nullptr);
   ~TfrmMain() override;
 
   // Start-up: the device state's start values, the ports named in the settings, the identity
@@ -40,15 +40,14 @@ class TfrmMain : public widgets::TBorderlessWindow, public DeviceViews {
   void OpenPorts();
   void ClosePorts();
 
-  // Shown by the incoming messages.
-  void RefreshSoundPanel() override;
-  void ShowSystem() override {}                  // the system window is not built yet
-  void ShowEffects() override {}                 // nor the effects window
-  void ShowPercSetEntry(std::uint8_t) override {}  // nor the perc set window
-  void SetLfoGroupEnabled(bool enabled) override;
-  void LoadWaveList(int part) override;
-  void ShowWaveList(int part) override;
-  void ShowRomVersion(const std::string& text) override;
+  // Shown by the incoming messages, through the application.
+  void RefreshSoundPanel();
+  void SetLfoGroupEnabled(bool enabled);
+  void LoadWaveList(int part);
+  // Refills the wave field from the part's wave list and selects its first entry.
+  void ShowWaveList(int part);
+  // Status bar panel 2, "RomVers: " followed by the version.
+  void ShowRomVersion(const std::string& text);
 
   // The window's commands, as the buttons run them.
   void SelectPart(int part);
@@ -56,6 +55,11 @@ class TfrmMain : public widgets::TBorderlessWindow, public DeviceViews {
   void btSetClick();
   void btPlayNoteClick();
   void btStopNoteClick();
+  void btSystemClick();
+  void btEffektClick();
+  void btMixerClick();
+  void btRndClick();
+  void btFreePadClick();
   void btMidiClick();
   void btHelpClick();
   void UpdateMixerGroup();
@@ -87,7 +91,7 @@ class TfrmMain : public widgets::TBorderlessWindow, public DeviceViews {
   std::unique_ptr<midi::TMidiOutput> midiOutput_;
   std::unique_ptr<midi::TMidiInput> midiInput_;
   SysexProtocol protocol_;
-  IncomingMessages incoming_;
+  WindowOpener& windows_;
 
   std::map<std::string_view, widgets::TSlider*> sliders_;
   std::map<std::string_view, QLabel*> valueLabels_;

@@ -62,7 +62,7 @@ TEST_F(StartupTest, SettingsDecideWhatOpens) {
     EXPECT_EQ(Sent() == std::vector<Bytes>{kIdentityRequest}, c.identitySent) << c.what;
     EXPECT_EQ(errors, c.errorBoxes) << c.what;
     EXPECT_EQ(w.StatusBar()->PanelText(0), c.statusIn) << c.what << ": the names read show, opened or not";
-    window.reset();
+    app.reset();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/Application.h"
 #include "app/ErrorGuard.h"
 #include "e2e/DeviceProcess.h"
 #include "e2e/JackReceiver.h"
@@ -30,7 +31,8 @@ TEST(EditorStartup, ShowsTheDevicesVersionAndEditsReachIt) {
   {
     auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-ui");
     TDeviceState state;
-    TfrmMain window(state, backend, backend, settings);
+    Application app(state, backend, backend, settings);
+    TfrmMain& window = app.Main();
     window.FormCreate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusBar()->PanelText(2) == "RomVers: 1.25"; }, 3000))
         << window.StatusBar()->PanelText(2).toStdString();

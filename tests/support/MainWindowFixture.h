@@ -1,5 +1,5 @@
 #pragma once
-// A main window wired to the virtual MIDI backend in a folder of its own: list files present,
+// The application with its windows, the main window wired to the virtual MIDI backend in a folder of its own: list files present,
 // a settings file, the bytes sent and the error boxes collected.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Application.h"
 #include "app/ErrorGuard.h"
 #include "editor/TfrmMain.h"
 #include "midi/VirtualMidiBackend.h"
@@ -30,7 +31,8 @@ class MainWindowFixture : public testing::Test {
     SetErrorShower([this](const QString& text) { errors << text; });
   }
   void TearDown() override {
-    window.reset();
+    app.reset();
+    window = nullptr;
     SetErrorShower([](const QString&) {});
     QDir::setCurrent(previousDir);
   }
@@ -42,9 +44,10 @@ class MainWindowFixture : public testing::Test {
   std::filesystem::path SettingsPath() const { return std::filesystem::path(folder.path().toStdString()) / "dazur.ini"; }
   void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
 
-  // Builds the window; with start, runs its start-up as the program does.
+  // Builds the application and its windows; with start, runs the start-up as the program does.
   TfrmMain& Open(bool start = false) {
-    window = std::make_unique<TfrmMain>(state, backend, backend, SettingsFile(SettingsPath()));
+    app = std::make_unique<Application>(state, backend, backend, SettingsFile(SettingsPath()));
+    window = &app->Main();
     if (start) window->FormCreate();
     return *window;
   }
@@ -74,7 +77,8 @@ class MainWindowFixture : public testing::Test {
   std::shared_ptr<midi::VirtualMidiBackend> backend = std::make_shared<midi::VirtualMidiBackend>(
       std::vector<std::string>{"Device"}, "Default Out", std::vector<std::string>{"Device In"});
   TDeviceState state;
-  std::unique_ptr<TfrmMain> window;
+  std::unique_ptr<Application> app;
+  TfrmMain* window = nullptr;  // the application's main window
   QStringList errors;
 };
 

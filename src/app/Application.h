@@ -1,0 +1,54 @@
+#pragma once
+// Application: the one place that knows every window. It creates them once at start, the main
+// window first, owns them for the whole run (hidden between showings), shows them when a window
+// asks, and hands what the device sends to the window that shows it.
+#include <map>
+#include <memory>
+
+#include "app/DeviceState.h"
+#include "app/DeviceViews.h"
+#include "app/IncomingMessages.h"
+#include "app/SettingsFile.h"
+#include "app/WindowOpener.h"
+#include "midi/MidiBackend.h"
+
+namespace dazur {
+
+class TfrmMain;
+namespace widgets {
+class TBorderlessWindow;
+}
+
+class Application final : public DeviceViews, public WindowOpener {
+ public:
+  Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
+              std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  TfrmMain& Main() { return *main_; }
+  // The window itself, hidden or shown; nullptr for one that does not exist.
+  widgets::TBorderlessWindow* WindowOf(Window window) const;
+
+  void ShowWindow(Window window) override;
+
+  void RefreshSoundPanel() override;
+  void ShowSystem() override;
+  void ShowEffects() override;
+  void ShowPercSetEntry(std::uint8_t slot) override;
+  void SetLfoGroupEnabled(bool enabled) override;
+  void LoadWaveList(int part) override;
+  void ShowWaveList(int part) override;
+  void ShowRomVersion(const std::string& text) override;
+
+ private:
+  TDeviceState& state_;
+  std::unique_ptr<TfrmMain> main_;
+  IncomingMessages incoming_;
+  // The other windows, parentless top-levels like the main window; destroyed before it, since
+  // they use its ports.
+  std::map<Window, std::unique_ptr<widgets::TBorderlessWindow>> windows_;
+};
+
+}  // namespace dazur
