@@ -3,6 +3,9 @@
 #include "app/ErrorGuard.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
+#include "settings/TfrmEffect.h"
+#include "settings/TfrmMixer.h"
+#include "settings/TfrmSystem.h"
 #include "widgets/FlatControls.h"
 
 namespace dazur {
@@ -14,7 +17,14 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
                                        *this)),
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
+  auto system = std::make_unique<TfrmSystem>(state, main_->Protocol());
+  frmSystem_ = system.get();
+  windows_[Window::System] = std::move(system);
+  auto effect = std::make_unique<TfrmEffect>(state, main_->Protocol());
+  frmEffect_ = effect.get();
+  windows_[Window::Effect] = std::move(effect);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
+  windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state, main_->Protocol());
 }
 
 Application::~Application() {
@@ -46,9 +56,9 @@ void Application::LoadWaveList(int part) { main_->LoadWaveList(part); }
 void Application::ShowWaveList(int part) { main_->ShowWaveList(part); }
 void Application::ShowRomVersion(const std::string& text) { main_->ShowRomVersion(text); }
 
-// The windows that show these dumps are added with their windows.
-void Application::ShowSystem() {}
-void Application::ShowEffects() {}
+void Application::ShowSystem() { frmSystem_->ShowSystem(); }
+void Application::ShowEffects() { frmEffect_->ShowEffects(); }
+// The window that shows this dump is added with its window.
 void Application::ShowPercSetEntry(std::uint8_t) {}
 
 }  // namespace dazur

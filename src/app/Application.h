@@ -15,6 +15,8 @@
 namespace dazur {
 
 class TfrmMain;
+class TfrmSystem;
+class TfrmEffect;
 namespace widgets {
 class TBorderlessWindow;
 }
@@ -49,6 +51,9 @@ class Application final : public DeviceViews, public WindowOpener {
   // The other windows, parentless top-levels like the main window; destroyed before it, since
   // they use its ports.
   std::map<Window, std::unique_ptr<widgets::TBorderlessWindow>> windows_;
+  // The windows that show what the device sends, owned in windows_.
+  TfrmSystem* frmSystem_ = nullptr;
+  TfrmEffect* frmEffect_ = nullptr;
 };
 
 }  // namespace dazur

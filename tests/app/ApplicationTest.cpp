@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "support/MainWindowFixture.h"
@@ -36,6 +37,52 @@ TEST_F(ApplicationTest, TheAboutBoxIsKeptAndShownModallyCentredOnTheMainWindowEa
     EXPECT_FALSE(info->isVisible()) << "the click returns once the box is closed";
     EXPECT_EQ(app->WindowOf(Window::Info), info) << "the same window every time";
     w.move(200, 120);
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+struct ToolbarCase {
+  const char* button;
+  Window window;
+  const char* caption;
+  const char* title;
+  bool modal;
+};
+
+TEST_F(ApplicationTest, TheToolbarOpensTheSettingsWindowsCentredEachTimeAndTheyHideOnClose) {
+  const ToolbarCase cases[] = {
+      {"btSystem", Window::System, "System Parameter", " Sytemparameter", false},
+      {"btEffekt", Window::Effect, "Effect", " Effektparameter", false},
+      {"btMixer", Window::Mixer, "Mixer", " Mixer", true},
+  };
+  TfrmMain& w = Open(true);
+  w.show();
+  for (const ToolbarCase& c : cases) {
+    widgets::TBorderlessWindow* shown = app->WindowOf(c.window);
+    ASSERT_NE(shown, nullptr) << c.button;
+    EXPECT_EQ(shown->windowTitle(), c.caption);
+    EXPECT_EQ(shown->panWindow->text(), c.title);
+    EXPECT_EQ(shown->isModal(), c.modal) << c.button;
+    for (const QPoint at : {QPoint(40, 30), QPoint(200, 120)}) {
+      w.move(at);
+      bool centred = false;
+      auto check = [&] {
+        const QPoint offset = shown->frameGeometry().center() - w.frameGeometry().center();
+        centred = shown->isVisible() && offset.manhattanLength() <= 2;
+        QTest::mouseClick(shown->btExit, Qt::LeftButton);
+      };
+      if (c.modal) QTimer::singleShot(0, check);
+      QTest::mouseClick(Find<QToolButton>(c.button), Qt::LeftButton);
+      if (!c.modal) check();
+      EXPECT_TRUE(centred) << c.button << " at " << at.x();
+      EXPECT_FALSE(shown->isVisible()) << c.button << ": X hides it";
+      EXPECT_EQ(app->WindowOf(c.window), shown) << "the same window every time";
+    }
+    if (!c.modal) {  // OK hides the window too
+      QTest::mouseClick(Find<QToolButton>(c.button), Qt::LeftButton);
+      QTest::mouseClick(shown->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+      EXPECT_FALSE(shown->isVisible()) << c.button;
+    }
   }
   EXPECT_TRUE(errors.isEmpty());
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The system block as the system window shows it: the system channel, shown only, and eight
+// switches, each a pair of buttons whose handlers send a fixed value. Byte k of the block is
+// parameter k of section 00, part 00. Nothing here knows about widgets.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace dazur {
+
+struct SwitchButton {
+  std::string_view control;  // rdbLocalOn
+  std::string_view handler;  // rdbLocalOnClick
+  std::string_view caption;  // "On"
+};
+
+struct SystemSwitch {
+  std::string_view panel;    // panLocal
+  std::string_view caption;  // "Local"
+  std::uint8_t wire;         // also the byte of the system block
+  SwitchButton on;           // value 1 ("On" or "EXT")
+  SwitchButton off;          // value 0 ("Off" or "INT")
+};
+
+inline constexpr std::array<SystemSwitch, 8> kSystemSwitches{{
+    {"panLocal", "Local", 0x01, {"rdbLocalOn", "rdbLocalOnClick", "On"}, {"rdbLocalOff", "rdbLocalOffClick", "Off"}},
+    {"panSync", "MidiSync", 0x02, {"rdbSyncOn", "rdbSyncOnClick", "EXT"}, {"rdbSyncOff", "rdbSyncOffClick", "INT"}},
+    {"panPrgChgIn", "Programm Change In", 0x03, {"rdbPrgChgInOn", "rdbPrgChgInOnClick", "On"},
+     {"rdbPrgChgInOff", "rdbPrgChgInOffClick", "Off"}},
+    {"panParaCtrlIn", "Parameter Control In", 0x04, {"rdbParaCtrlInOn", "rdbParaCtrlInOnClick", "On"},
+     {"rdbParaCtrlInOff", "rdbParaCtrlInOffClick", "Off"}},
+    {"panPrgChgOut", "Programm Change Out", 0x05, {"rdbPrgChgOutOn", "rdbPrgChgOutOnClick", "On"},
+     {"rdbPrgChgOutOff", "rdbPrgChgOutOffClick", "Off"}},
+    {"panParaCtrlOut", "Parameter Control Out", 0x06, {"rdbParaCtrlOutOn", "rdbParaCtrlOutOnClick", "On"},
+     {"rdbParaCtrlOutOff", "rdbParaCtrlOutOffClick", "Off"}},
+    {"panMidiClock", "Midi Clock Out", 0x07, {"rdbMidiClockOn", "rdbMidiClockOnClick", "On"},
+     {"rdbMidiClockOff", "rdbMidiClockOffClick", "Off"}},
+    {"panMetro", "Metronom", 0x08, {"rdbMetroOn", "rdbMetroOnClick", "On"}, {"rdbMetroOff", "rdbMetroOffClick", "Off"}},
+}};
+
+// The system channel: byte 0, shown as byte + 1 on a slider of 1 .. 64; never sent.
+inline constexpr std::size_t kSysChannelByte = 0;
+inline constexpr int kSysChannelMin = 1, kSysChannelMax = 64;
+
+// Any value but 0 counts as on.
+inline constexpr std::uint8_t SwitchValue(std::uint8_t received) { return received != 0 ? 1 : 0; }
+
+// Payload of one system parameter: 00, 00, wire number, value.
+inline std::array<std::uint8_t, 4> SystemEditPayload(std::uint8_t wire, std::uint8_t value) {
+  return {0x00, 0x00, wire, value};
+}
+
+}  // namespace dazur

@@ -1,0 +1,96 @@
+#include "settings/TfrmMixer.h"
+
+#include <QGroupBox>
+#include <QShowEvent>
+
+#include "app/ErrorGuard.h"
+
+namespace dazur {
+namespace {
+
+using widgets::Caption;
+using widgets::Name;
+using widgets::TSlider;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Inside each part's group box: the three vertical sliders side by side, panning below them.
+// VOL, FX1, FX2 from left to right.
+int VerticalX(std::uint8_t wire) { return wire == 0x07 ? 14 : wire == 0x05 ? 50 : 86; }
+constexpr QRect kPanCaption(8, 244, 60, 14), kPanLabel(68, 244, 41, 14), kPanSlider(8, 260, 101, 17);
+constexpr int kGroupWidth = 117, kGroupGap = 6;
+
+}  // namespace
+
+TfrmMixer::TfrmMixer(TDeviceState& state, SysexProtocol& protocol, QWidget* parent)
+    : TBorderlessWindow("Mixer", " Mixer", QSize(629, 333), parent, false), state_(state), protocol_(protocol) {
+  setObjectName("frmMixer");
+  setModal(true);
+  BuildWindow();
+}
+
+void TfrmMixer::BuildWindow() {
+  auto* frame = widgets::FlatPanel(this, "panMixer", QRect(3, 3, 623, 327));
+  panWindow->setParent(frame);
+  btExit->setParent(frame);
+  PlaceTitle(QRect(7, 6, 580, 17), 0, 599);
+
+  std::array<QGroupBox*, kPartCount> groups{};
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const MixerGroup& g = kMixerGroups[i];
+    auto* box = new QGroupBox(Q(g.caption), frame);
+    Name(box, Q(g.control), Q(g.partName));
+    box->setGeometry(7 + static_cast<int>(i) * (kGroupWidth + kGroupGap), 30, kGroupWidth, 290);
+    groups[i] = box;
+  }
+
+  // The slider family: one mechanism for every row of the table.
+  for (const MixerSlider& row : kMixerSliders) {
+    const SoundSlider& s = row.slider;
+    QGroupBox* box = groups[static_cast<std::size_t>(row.part - 1)];
+    const QString spoken = Q(kMixerGroups[static_cast<std::size_t>(row.part - 1)].partName) + " " + Q(s.caption);
+    auto* slider = new TSlider(s.vertical ? Qt::Vertical : Qt::Horizontal, box);
+    Name(slider, Q(s.control), spoken);
+    slider->SetRange(s.min, s.max);
+    slider->SetPosition(s.InitialPosition());
+    slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
+    QLabel* value = nullptr;
+    if (s.vertical) {
+      const int x = VerticalX(s.wire);
+      slider->setGeometry(x, 34, 17, 190);
+      value = Caption(box, Q(s.label), "0", QRect(x - 7, 18, 31, 14), Qt::AlignCenter);
+      Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
+    } else {
+      slider->setGeometry(kPanSlider);
+      Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), kPanCaption);
+      value = Caption(box, Q(s.label), "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    value->setAccessibleName(spoken + " Wert");  // a name that does not change with the value
+    sliders_[s.control] = slider;
+    valueLabels_[s.control] = value;
+  }
+}
+
+void TfrmMixer::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();  // every showing, not a return from the window system
+  TBorderlessWindow::showEvent(event);
+}
+
+void TfrmMixer::FormShow() {
+  for (const MixerSlider& row : kMixerSliders) {
+    const SoundSlider& s = row.slider;
+    TSlider* slider = sliders_.at(s.control);
+    slider->SetPosition(s.PositionFromValue(state_.PartRecord(row.part)[s.recordByte]));
+    valueLabels_.at(s.control)->setText(QString::fromStdString(s.LabelText(slider->Position())));
+  }
+}
+
+void TfrmMixer::SliderChanged(const MixerSlider& row, int position) {
+  const SoundSlider& s = row.slider;
+  const std::uint8_t value = s.ValueFromPosition(position);
+  protocol_.SendEdit(SoundEditPayload(row.part, s.wire, value));
+  state_.PartRecord(row.part)[s.recordByte] = value;  // only once the send went through
+  valueLabels_.at(s.control)->setText(QString::fromStdString(s.LabelText(position)));
+}
+
+}  // namespace dazur

@@ -1,0 +1,120 @@
+#include "settings/TfrmSystem.h"
+
+#include <QSignalBlocker>
+
+#include "app/ErrorGuard.h"
+
+namespace dazur {
+namespace {
+
+using widgets::Caption;
+using widgets::FlatButton;
+using widgets::Name;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The three-by-three grid: the system channel top left, then the switches row by row.
+constexpr int kPanelWidth = 136, kPanelHeight = 52, kGap = 6, kGridX = 6, kGridY = 30;
+constexpr std::string_view kGrid[3][3] = {
+    {"panSysChannel", "panLocal", "panSync"},
+    {"panPrgChgIn", "panParaCtrlIn", "panMidiClock"},
+    {"panPrgChgOut", "panParaCtrlOut", "panMetro"},
+};
+
+QRect GridPlace(std::string_view panel) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (kGrid[row][column] == panel) {
+        return QRect(kGridX + column * (kPanelWidth + kGap), kGridY + row * (kPanelHeight + kGap), kPanelWidth,
+                     kPanelHeight);
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, QWidget* parent)
+    : TBorderlessWindow("System Parameter", " Sytemparameter", QSize(438, 237), parent),
+      state_(state),
+      protocol_(protocol) {
+  setObjectName("frmSystem");
+  BuildWindow();
+}
+
+void TfrmSystem::BuildWindow() {
+  auto* frame = widgets::FlatPanel(this, "panSystem", QRect(3, 3, 432, 231));
+  panWindow->setParent(frame);
+  btMin->setParent(frame);
+  btExit->setParent(frame);
+  PlaceTitle(QRect(6, 6, 370, 17), 386, 408);
+
+  // Shown only: the whole panel is disabled and the slider has no handler.
+  QFrame* channel = widgets::FlatPanel(frame, "panSysChannel", GridPlace("panSysChannel"));
+  Caption(channel, "lblSysChannel", "System Channel", QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
+  slbSysChannel = new widgets::TSlider(Qt::Horizontal, channel);
+  Name(slbSysChannel, "slbSysChannel", "System Channel");
+  slbSysChannel->setGeometry(8, 26, 90, 17);
+  slbSysChannel->SetRange(kSysChannelMin, kSysChannelMax);
+  slbSysChannel->SetPosition(1);
+  lblSysChannelWert = Caption(channel, "lblSysChannelWert", "1", QRect(100, 26, 28, 17), Qt::AlignCenter);
+  lblSysChannelWert->setAccessibleName("System Channel Wert");
+  channel->setEnabled(false);
+
+  // Each pair in its own panel, so that it is a group of its own and no other button's partner.
+  for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
+    const SystemSwitch& row = kSystemSwitches[pair];
+    QFrame* panel = widgets::FlatPanel(frame, Q(row.panel), GridPlace(row.panel));
+    Caption(panel, "lbl" + Q(row.panel.substr(3)), Q(row.caption), QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
+    for (const std::uint8_t value : {std::uint8_t{1}, std::uint8_t{0}}) {
+      const SwitchButton& b = value == 1 ? row.on : row.off;
+      auto* button = new QRadioButton(Q(b.caption), panel);
+      Name(button, Q(b.control), Q(row.caption) + " " + Q(b.caption));
+      button->setGeometry(value == 1 ? 14 : 74, 26, 56, 17);
+      connect(button, &QRadioButton::toggled, this, Guarded([this, &row, value](bool checked) {
+                if (checked) SwitchChosen(row, value);
+              }));
+      buttons_[pair][value] = button;
+    }
+    // Off (or INT) at start, set before anything listens for a change.
+    QSignalBlocker quiet(buttons_[pair][0]);
+    buttons_[pair][0]->setChecked(true);
+  }
+
+  auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 206, 57, 17));
+  connect(get, &QPushButton::clicked, this, Guarded([this] { btnGetClick(); }));
+  auto* ok = FlatButton(frame, "btnOK", "OK", "", QRect(369, 206, 57, 17));
+  connect(ok, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TfrmSystem::SwitchChosen(const SystemSwitch& row, std::uint8_t value) {
+  protocol_.SendEdit(SystemEditPayload(row.wire, value));
+  state_.SystemBlock[row.wire] = value;  // only once the send went through
+}
+
+void TfrmSystem::btnGetClick() {
+  state_.ExpectedReply = kReplySystem;
+  protocol_.SendRequest(SystemRequestPayload());
+}
+
+void TfrmSystem::ShowSystem() {
+  const int channel = state_.SystemBlock[kSysChannelByte] + 1;
+  slbSysChannel->SetPosition(channel);
+  lblSysChannelWert->setText(QString::number(channel));  // the received value, even beyond the slider
+  for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
+    const SystemSwitch& row = kSystemSwitches[pair];
+    const std::uint8_t value = SwitchValue(state_.SystemBlock[row.wire]);
+    QRadioButton* button = buttons_[pair][value];
+    if (button->isChecked()) continue;  // already showing it: nothing sent, the received byte kept
+    // Turning the button on counts as a click on it. Its handler runs here rather than through
+    // the signal, so that a failed send ends the whole showing, as it ends any other handler.
+    {
+      QSignalBlocker quiet(button);
+      button->setChecked(true);
+    }
+    SwitchChosen(row, value);
+  }
+}
+
+}  // namespace dazur
