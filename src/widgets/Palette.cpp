@@ -13,7 +13,9 @@ QString FlatStyleSheet() {
       "QPushButton:disabled, QToolButton:disabled, QLabel:disabled, QRadioButton:disabled { color: rgb(140,136,125); }"
       "QGroupBox { background: rgb(217,214,197); border: 1px solid rgb(120,112,92); margin-top: 0px; }"
       "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top left; left: 6px; top: -1px; }"
-      "QComboBox { background: white; border: 1px solid rgb(120,112,92); }"
+      // The open list marks its entry as the title bar is coloured; left alone it is white on white.
+      "QComboBox { background: white; border: 1px solid rgb(120,112,92);"
+      "  selection-background-color: rgb(10,36,106); selection-color: white; }"
       "QRadioButton, QCheckBox, QLabel { background: transparent; }");
 }
 
