@@ -5,6 +5,7 @@
 #include "editor/TfrmMain.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
+#include "settings/TfrmPercSet.h"
 #include "settings/TfrmSystem.h"
 #include "widgets/FlatControls.h"
 
@@ -23,6 +24,9 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   auto effect = std::make_unique<TfrmEffect>(state, main_->Protocol());
   frmEffect_ = effect.get();
   windows_[Window::Effect] = std::move(effect);
+  auto percSet = std::make_unique<TfrmPercSet>(state, main_->Protocol(), main_->MidiOutput(), main_->FileDialogs());
+  frmPercSet_ = percSet.get();
+  windows_[Window::PercSet] = std::move(percSet);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
   windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state, main_->Protocol());
 }
@@ -58,7 +62,6 @@ void Application::ShowRomVersion(const std::string& text) { main_->ShowRomVersio
 
 void Application::ShowSystem() { frmSystem_->ShowSystem(); }
 void Application::ShowEffects() { frmEffect_->ShowEffects(); }
-// The window that shows this dump is added with its window.
-void Application::ShowPercSetEntry(std::uint8_t) {}
+void Application::ShowPercSetEntry(std::uint8_t slot) { frmPercSet_->ShowPercSetEntry(slot); }
 
 }  // namespace dazur

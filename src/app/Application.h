@@ -17,6 +17,7 @@ namespace dazur {
 class TfrmMain;
 class TfrmSystem;
 class TfrmEffect;
+class TfrmPercSet;
 namespace widgets {
 class TBorderlessWindow;
 }
@@ -54,6 +55,7 @@ class Application final : public DeviceViews, public WindowOpener {
   // The windows that show what the device sends, owned in windows_.
   TfrmSystem* frmSystem_ = nullptr;
   TfrmEffect* frmEffect_ = nullptr;
+  TfrmPercSet* frmPercSet_ = nullptr;
 };
 
 }  // namespace dazur

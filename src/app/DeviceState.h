@@ -16,6 +16,9 @@ using SoundPartRecord = std::array<std::uint8_t, 31>;
 inline constexpr std::size_t kPanByte = 5;
 // Twelve nibble bytes per percussion slot: six parameters as high and low nibble.
 using PercSetEntry = std::array<std::uint8_t, 12>;
+// One percussion set: an entry per note C .. B.
+inline constexpr std::size_t kPercSlots = 12;
+using PercSet = std::array<PercSetEntry, kPercSlots>;
 
 // What the next incoming SysEx message is taken to be.
 enum ExpectedReplyKind : std::uint8_t {
@@ -57,7 +60,7 @@ struct TDeviceState {
   std::array<SoundPartRecord, kPartCount> PartRecords{
       InitialSoundPartRecord(), InitialSoundPartRecord(), InitialSoundPartRecord(),
       InitialSoundPartRecord(), InitialSoundPartRecord()};  // index part - 1; see PartRecord()
-  std::array<PercSetEntry, 12> PercSetTable{};
+  PercSet PercSetTable{};
   std::uint8_t CurNote = 0;
   std::uint8_t ChosenPercSet = 0;
 };

@@ -38,6 +38,18 @@ std::pair<std::uint8_t, std::uint8_t> SplitNibbles(std::uint8_t value) {
   return {static_cast<std::uint8_t>(value / 16), static_cast<std::uint8_t>(value % 16)};
 }
 
+std::array<std::uint8_t, 5> PercSetParameterPayload(std::uint8_t set, std::uint8_t slot, std::uint8_t parameter,
+                                                    std::uint8_t value) {
+  const auto [high, low] = SplitNibbles(value);
+  return {PercSetLetter(set), slot, parameter, high, low};
+}
+
+std::array<std::uint8_t, 15> PercSetEntryPayload(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry) {
+  std::array<std::uint8_t, 15> payload{PercSetLetter(set), slot, 0x00};
+  std::copy(entry.begin(), entry.end(), payload.begin() + 3);
+  return payload;
+}
+
 std::vector<std::uint8_t> SystemRequestPayload() { return {0x00, 0x00, 0x00, 0x00, 0x00, 0x09}; }
 std::vector<std::uint8_t> EffectsRequestPayload() { return {0x01, 0x00, 0x00, 0x00, 0x00, 0x17}; }
 std::vector<std::uint8_t> SoundRequestPayload(std::uint8_t part) {
@@ -88,6 +100,10 @@ void SysexProtocol::SendSoundRecord(int part) {
   payload[2] = 0x00;
   std::copy(record.begin() + 1, record.end(), payload.begin() + 3);
   SendEdit(payload);
+}
+
+void SysexProtocol::SendPercSetEntry(std::uint8_t set, std::uint8_t slot) {
+  SendEdit(PercSetEntryPayload(set, slot, state_.PercSetTable.at(slot)));
 }
 
 }  // namespace dazur

@@ -1,5 +1,6 @@
 #pragma once
 // The device's SysEx frame and the senders that put every device message on the output port.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -28,6 +29,12 @@ std::uint8_t PercSetLetter(std::uint8_t n);
 // A percussion-set value as high and low nibble.
 std::pair<std::uint8_t, std::uint8_t> SplitNibbles(std::uint8_t value);
 
+// One parameter of one note of percussion set s: section, slot, parameter, high and low nibble.
+std::array<std::uint8_t, 5> PercSetParameterPayload(std::uint8_t set, std::uint8_t slot, std::uint8_t parameter,
+                                                    std::uint8_t value);
+// A whole entry: section, slot, 00, then the entry's 12 nibble bytes.
+std::array<std::uint8_t, 15> PercSetEntryPayload(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry);
+
 // Payloads of the dump requests.
 std::vector<std::uint8_t> SystemRequestPayload();
 std::vector<std::uint8_t> EffectsRequestPayload();
@@ -46,6 +53,8 @@ class SysexProtocol {
   void RequestIdentity();
   // Bytes 1 .. 30 of the part's record as one block write, addressed to the current part.
   void SendSoundRecord(int part);
+  // Entry slot of PercSetTable as one message to percussion set s.
+  void SendPercSetEntry(std::uint8_t set, std::uint8_t slot);
 
   bool PortsChosen() const;
 

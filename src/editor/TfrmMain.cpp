@@ -4,6 +4,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
+#include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
 #include "settings/TfrmMidi.h"
 #include "widgets/Glyphs.h"
@@ -85,6 +86,9 @@ constexpr PartButton kPartButtons[kPartCount] = {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The part names the sound file dialogs' titles begin with.
+const char* const kPartTitles[kPartCount] = {"KICK", "SNARE", "HIHAT", "PERCUSSION", "BASS"};
+
 QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
 
 }  // namespace
@@ -144,10 +148,9 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
     int x;
     void (TfrmMain::*handler)();
   };
-  // Open and save are still to come.
   const Tool tools[] = {
-      {"btOpen", "Sound öffnen...", widgets::Glyph::Open, 1, nullptr},
-      {"btSave", "Sound speichern...", widgets::Glyph::Save, 24, nullptr},
+      {"btOpen", "Sound öffnen...", widgets::Glyph::Open, 1, &TfrmMain::btOpenClick},
+      {"btSave", "Sound speichern...", widgets::Glyph::Save, 24, &TfrmMain::btSaveClick},
       {"btSystem", "System Parameter", widgets::Glyph::System, 55, &TfrmMain::btSystemClick},
       {"btEffekt", "Effekt Parameter", widgets::Glyph::Effect, 78, &TfrmMain::btEffektClick},
       {"btMixer", "Mix Parameter", widgets::Glyph::Mixer, 101, &TfrmMain::btMixerClick},
@@ -163,7 +166,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
     button->setIcon(widgets::MakeGlyph(tool.glyph));
     button->setGeometry(tool.x, 1, 23, 23);
     button->setAutoRaise(true);
-    if (tool.handler) connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
+    connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
   }
 }
 
@@ -403,6 +406,26 @@ void TfrmMain::RefreshSoundPanel() {
 void TfrmMain::SetLfoGroupEnabled(bool enabled) {
   for (QWidget* child : grbLFO_->findChildren<QWidget*>()) child->setEnabled(enabled);
   grbLFO_->setEnabled(enabled);
+}
+
+void TfrmMain::btSaveClick() {
+  const int part = state_.CurrentPart;
+  const QString fileName = fileDialogs_.AskSave(QString(kPartTitles[part - 1]) + " Sound Speichern");
+  if (fileName.isEmpty()) return;
+  WriteSoundFile(state_, fileName.toStdString(), part);
+}
+
+void TfrmMain::btOpenClick() {
+  const int part = state_.CurrentPart;
+  const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...");
+  if (fileName.isEmpty()) return;
+  if (const std::optional<std::string> refusal = ReadSoundFile(state_, fileName.toStdString(), part)) {
+    ShowError(QString::fromStdString(*refusal));
+    return;
+  }
+  RefreshSoundPanel();
+  // The loaded sound reaches the device only through this one block write.
+  protocol_.SendSoundRecord(part);
 }
 
 void TfrmMain::btGetSoundClick() {

@@ -17,6 +17,7 @@
 #include "app/SettingsFile.h"
 #include "app/SysexProtocol.h"
 #include "app/WindowOpener.h"
+#include "editor/FileDialogs.h"
 #include "editor/SoundParameters.h"
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
@@ -51,6 +52,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
 
   // The window's commands, as the buttons run them.
   void SelectPart(int part);
+  void btOpenClick();
+  void btSaveClick();
   void btGetSoundClick();
   void btSetClick();
   void btPlayNoteClick();
@@ -69,6 +72,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   SettingsFile& Settings() { return settings_; }
   midi::TMidiOutput& MidiOutput() { return *midiOutput_; }
   midi::TMidiInput& MidiInput() { return *midiInput_; }
+  // The open and save dialogs, shared with the percussion set window.
+  dazur::FileDialogs& FileDialogs() { return fileDialogs_; }
   widgets::TStatusBar* StatusBar() const { return statusBar_; }
   widgets::TSlider* Slider(std::string_view control) const;
   QLabel* ValueLabel(std::string_view control) const;
@@ -92,6 +97,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   std::unique_ptr<midi::TMidiInput> midiInput_;
   SysexProtocol protocol_;
   WindowOpener& windows_;
+  dazur::FileDialogs fileDialogs_{this};
 
   std::map<std::string_view, widgets::TSlider*> sliders_;
   std::map<std::string_view, QLabel*> valueLabels_;

@@ -2,6 +2,7 @@
 // The names shown for wave numbers: list files read by bare name from the working directory,
 // basic or extended by the capability flags, and the generated perc set names of Percussion.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dazur {
@@ -11,7 +12,12 @@ std::string WaveListFile(int part, const std::string& capabilityFlags);
 // The whole list; raises std::runtime_error "Datei <name> kann nicht geöffnet werden" when the
 // file cannot be opened.
 std::vector<std::string> ReadWaveList(int part, const std::string& capabilityFlags);
-// Plain text, one entry per line; the same error when the file cannot be opened.
+// Plain text, one entry per line, returned as UTF-8; the same error when the file cannot be
+// opened. A file that is not valid UTF-8 is taken as Windows-1252, the code page of list files
+// written on a German Windows installation.
 std::vector<std::string> ReadTextList(const std::string& fileName);
+// The text of a list file as UTF-8: kept when it is valid UTF-8 (a leading byte order mark is
+// dropped), otherwise converted from Windows-1252.
+std::string ListTextToUtf8(std::string_view bytes);
 
 }  // namespace dazur

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 
@@ -202,6 +203,8 @@ TEST_F(TfrmMainTest, SetSendsThePercussionPartsPercSet) {
   state.PartRecord(kPercussion)[3] = 5;
   w.SelectPart(kPercussion);
   backend->ClearSent();
+  // The perc set window is modal: closed with X, it hands back the set the part had.
+  QTimer::singleShot(0, [&] { app->WindowOf(Window::PercSet)->btExit->click(); });
   QTest::mouseClick(Find<QPushButton>("btSet"), Qt::LeftButton);
   EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kPercussion, 0x02, 5)});
   EXPECT_EQ(Find<QComboBox>("cmbSound")->currentIndex(), 5);

@@ -25,7 +25,7 @@ class MainWindowFixture : public testing::Test {
     ASSERT_TRUE(folder.isValid());
     QDir::setCurrent(folder.path());
     for (const char* name : {"WaveKick", "WaveKickExt", "WaveSnare", "WaveSnareExt", "WaveHihat", "WaveHihatExt",
-                             "WaveBass", "WaveBassExt"}) {
+                             "WaveBass", "WaveBassExt", "WavePerc", "WavePercExt"}) {
       WriteList(name, std::string(name).ends_with("Ext") ? 6 : 4);
     }
     SetErrorShower([this](const QString& text) { errors << text; });

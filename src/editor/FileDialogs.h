@@ -1,0 +1,40 @@
+#pragma once
+// The main window's one open and one save dialog for sound and percussion set files, lent to the
+// percussion set window: extension "dzr", the files' filter, the program's folder to start in,
+// German labels, and a German question before a save replaces a file.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+namespace dazur {
+
+inline const char* const kDzrExtension = "dzr";
+inline const char* const kDzrFilter = "dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*";
+
+// A filter written as description|pattern pairs, as Qt's name filters "description (pattern)";
+// "*.*" becomes "*", so that it matches names without a dot as well.
+QStringList NameFilters(const QString& filter);
+
+class FileDialogs {
+ public:
+  explicit FileDialogs(QWidget* owner) : owner_(owner) {}
+
+  // The chosen file, or an empty text when the user cancelled.
+  QString AskOpen(const QString& title);
+  QString AskSave(const QString& title);
+
+  // Runs the prepared dialog and returns the chosen file ("" for cancel). Tests answer here in
+  // place of the user and look at how the dialog was prepared.
+  std::function<QString(QFileDialog&)> RunDialog;
+  // Whether a save may replace the named existing file.
+  std::function<bool(const QString& question, const QString& title)> ConfirmReplace;
+
+ private:
+  QString Ask(const QString& title, bool save);
+  QWidget* owner_;
+};
+
+}  // namespace dazur

@@ -1,0 +1,313 @@
+#include "settings/TfrmPercSet.h"
+
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "app/ErrorGuard.h"
+#include "editor/SoundFiles.h"
+#include "editor/WaveLists.h"
+#include "widgets/Glyphs.h"
+
+namespace dazur {
+namespace {
+
+using widgets::Caption;
+using widgets::FlatButton;
+using widgets::FlatPanel;
+using widgets::Name;
+
+// The instrument number is one byte: more names than that could never be chosen.
+constexpr int kMaxInstruments = 256;
+
+constexpr int kKeyWidth = 24, kKeyHeight = 24;
+// Where the parameter panel's rows start and how far apart they are.
+constexpr int kParamRowTop = 6, kParamRowHeight = 34;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const char* const kWhiteKey =
+    "QPushButton { background: white; border: 1px solid black; }"
+    "QPushButton:checked, QPushButton:pressed { background: rgb(239,233,224); border: 2px solid rgb(10,36,106); }";
+const char* const kBlackKey =
+    "QPushButton { background: black; border: 1px solid black; }"
+    "QPushButton:checked, QPushButton:pressed { background: rgb(90,90,90); border: 2px solid rgb(10,36,106); }";
+
+}  // namespace
+
+TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, midi::TMidiOutput& output,
+                         FileDialogs& dialogs, QWidget* parent)
+    : TBorderlessWindow("Perc Set", " Percussion Set", QSize(352, 384), parent, false),
+      state_(state),
+      protocol_(protocol),
+      output_(output),
+      dialogs_(dialogs) {
+  setObjectName("frmPercSet");
+  setModal(true);
+  auto* frame = new QFrame(this);
+  Name(frame, "panMain", "Percussion Set");
+  frame->setGeometry(3, 3, 346, 378);
+  panWindow->setParent(frame);
+  btExit->setParent(frame);
+  PlaceTitle(QRect(6, 6, 313, 17), 0, 323);
+  BuildToolbar(frame);
+  BuildSetPanel(frame);
+  BuildKeyboard(frame);
+  BuildParameterPanel(frame);
+  BuildInstrumentPanel(frame);
+  BuildBottomRow(frame);
+}
+
+widgets::TSlider* TfrmPercSet::Slider(std::string_view control) const {
+  auto it = sliders_.find(control);
+  return it == sliders_.end() ? nullptr : it->second;
+}
+
+QLabel* TfrmPercSet::ValueLabel(std::string_view control) const {
+  auto it = valueLabels_.find(control);
+  return it == valueLabels_.end() ? nullptr : it->second;
+}
+
+void TfrmPercSet::BuildToolbar(QWidget* frame) {
+  auto* toolbar = FlatPanel(frame, "panToolbar", QRect(6, 28, 334, 25));
+  struct Tool {
+    const char* name;
+    const char* hint;
+    widgets::Glyph glyph;
+    int x;
+    void (TfrmPercSet::*handler)();
+  };
+  const Tool tools[] = {
+      {"btOpen", "PercSet öffnen...", widgets::Glyph::Open, 1, &TfrmPercSet::btOpenClick},
+      {"btSave", "PercSet speichern...", widgets::Glyph::Save, 24, &TfrmPercSet::btSaveClick},
+  };
+  for (const Tool& tool : tools) {
+    auto* button = new QToolButton(toolbar);
+    Name(button, tool.name, QString::fromUtf8(tool.hint));
+    button->setToolTip(QString::fromUtf8(tool.hint));
+    button->setIcon(widgets::MakeGlyph(tool.glyph));
+    button->setGeometry(tool.x, 1, 23, 23);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
+  }
+}
+
+void TfrmPercSet::BuildSetPanel(QWidget* frame) {
+  auto* panel = FlatPanel(frame, "panSet", QRect(6, 58, 334, 44));
+  Caption(panel, "lblPercSet", "Percussion Set", QRect(8, 4, 100, 16));
+  lblPercSetWert_ = Caption(panel, "lblPercSetWert", "0", QRect(128, 4, 25, 16), Qt::AlignCenter);
+  lblPercSetWert_->setAccessibleName("Percussion Set Wert");
+  slbPercSet_ = new widgets::TSlider(Qt::Horizontal, panel);
+  Name(slbPercSet_, "slbPercSet", "Percussion Set");
+  slbPercSet_->setGeometry(8, 22, 145, 17);
+  slbPercSet_->SetRange(0, 19);
+  slbPercSet_->OnChange = [this](int position) { RunGuarded([&] { slbPercSetChange(position); }); };
+  auto check = [&](const char* name, const char* caption, const char* hint, int y) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), panel);
+    Name(box, name, QString::fromUtf8(caption));
+    box->setToolTip(QString::fromUtf8(hint));
+    box->setGeometry(176, y, 150, 17);
+    return box;
+  };
+  chbAutoGet_ = check("chbAutoGet", "Auto GET", "Automatisch GET ausführen", 4);
+  chbUebernehmen_ = check("chbUebernehmen", "Übernehmen", "Percussion Set zum Aktuellen Sound übernehmen", 22);
+}
+
+void TfrmPercSet::BuildKeyboard(QWidget* frame) {
+  auto* panel = FlatPanel(frame, "panKeyboard", QRect(6, 107, 186, 60));
+  // One exclusive group: exactly one key is down. White keys in the lower row, each black key
+  // above the gap between its two white neighbours.
+  keys_ = new QButtonGroup(this);
+  keys_->setExclusive(true);
+  int white = 0;
+  for (std::size_t tag = 0; tag < kNoteKeys.size(); ++tag) {
+    const NoteKey& key = kNoteKeys[tag];
+    const QString name = Q(key.name);
+    QPushButton* button =
+        FlatButton(panel, Q(key.control), "", name,
+                   key.black ? QRect(8 + kKeyWidth * white - kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight)
+                             : QRect(8 + kKeyWidth * white, 31, kKeyWidth - 1, kKeyHeight));
+    button->setAccessibleName(name);
+    button->setCheckable(true);
+    button->setStyleSheet(key.black ? kBlackKey : kWhiteKey);
+    keys_->addButton(button, static_cast<int>(tag));
+    if (!key.black) ++white;
+  }
+  keys_->button(0)->setChecked(true);
+  connect(keys_, &QButtonGroup::idClicked, this, Guarded([this](int tag) { SetLabelNote(tag); }));
+  // In the upper row's gap between D# and F#.
+  lblNote_ = Caption(panel, "lblNote", "C", QRect(8 + 2 * kKeyWidth + kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight),
+                     Qt::AlignCenter);
+  lblNote_->setStyleSheet("font-weight: bold;");
+  lblNote_->setAccessibleName("Note");
+}
+
+void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
+  auto* panel = FlatPanel(frame, "panParameter", QRect(6, 172, 186, 10 + kParamRowHeight * 5));
+  // The slider family: one mechanism for the five rows of the table.
+  int y = kParamRowTop;
+  for (const PercSetSlider& row : kPercSetSliders) {
+    Caption(panel, "lbl" + Q(row.control.substr(3)), Q(row.caption), QRect(8, y, 110, 14));
+    QLabel* value = Caption(panel, Q(row.label), "0", QRect(122, y, 56, 14), Qt::AlignRight | Qt::AlignVCenter);
+    value->setAccessibleName(Q(row.caption) + " Wert");  // a name that does not change with the value
+    auto* slider = new widgets::TSlider(Qt::Horizontal, panel);
+    Name(slider, Q(row.control), Q(row.caption));
+    slider->setGeometry(8, y + 15, 170, 17);
+    slider->SetRange(row.min, row.max);
+    slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
+    sliders_[row.control] = slider;
+    valueLabels_[row.control] = value;
+    y += kParamRowHeight;
+  }
+}
+
+void TfrmPercSet::BuildInstrumentPanel(QWidget* frame) {
+  // Beside the keyboard, down to the parameter panel's bottom edge.
+  const QWidget* parameters = frame->findChild<QWidget*>("panParameter");
+  const int bottom = parameters->geometry().bottom();
+  auto* panel = FlatPanel(frame, "panInstrument", QRect(197, 107, 143, bottom - 107 + 1));
+  lstInstr_ = new QListWidget(panel);
+  Name(lstInstr_, "lstInstr", "Instrument");
+  lstInstr_->setGeometry(6, 6, 131, panel->height() - 34);
+  // The user's choice only: choices made by the program are made with the signals blocked.
+  connect(lstInstr_, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
+            if (row >= 0) lstInstrClick(row);
+          }));
+  lblInstrument_ = Caption(panel, "lblInstrument", "", QRect(6, panel->height() - 24, 131, 16), Qt::AlignCenter);
+  lblInstrument_->setStyleSheet("font-weight: bold;");
+  lblInstrument_->setAccessibleName("Instrument Name");
+}
+
+void TfrmPercSet::BuildBottomRow(QWidget* frame) {
+  auto* get = FlatButton(frame, "btGet", "GET", "", QRect(6, 354, 57, 17));
+  connect(get, &QPushButton::clicked, this, Guarded([this] { HolePercSet(); }));
+  auto* stop = FlatButton(frame, "btPlayNote", "Stop Note", "Note stoppen", QRect(70, 354, 65, 17));
+  connect(stop, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
+  auto* ok = FlatButton(frame, "btOK", "OK", "", QRect(283, 354, 57, 17));
+  connect(ok, &QPushButton::clicked, this, Guarded([this] { btOKClick(); }));
+}
+
+void TfrmPercSet::showEvent(QShowEvent* event) {
+  TBorderlessWindow::showEvent(event);
+  if (!event->spontaneous()) RunGuarded([this] { FormActivate(); });
+}
+
+void TfrmPercSet::FillInstrumentList() {
+  const std::string file = state_.CapabilityFlags[0] != '0' ? "WavePercExt" : "WavePerc";
+  std::vector<std::string> names = ReadTextList(file);
+  if (names.size() > kMaxInstruments) names.resize(kMaxInstruments);
+  const QSignalBlocker quiet(lstInstr_);
+  for (const std::string& name : names) lstInstr_->addItem(QString::fromStdString(name));
+}
+
+void TfrmPercSet::FormActivate() {
+  // A missing name file is reported, and the window still shows the set it opens on.
+  if (lstInstr_->count() == 0) RunGuarded([this] { FillInstrumentList(); });
+  // The slider's range keeps a stray number in the Percussion record off the wire (section 0xFF).
+  slbPercSet_->SetPosition(state_.PartRecord(kPercussion)[kWaveRecordByte]);
+  curPercSet_ = static_cast<std::uint8_t>(slbPercSet_->Position());
+  lblPercSetWert_->setText(QString::number(curPercSet_));
+  ShowNoteC();
+}
+
+void TfrmPercSet::ShowNoteC() {
+  keys_->button(0)->setChecked(true);
+  lblNote_->setText(Q(kNoteKeys[0].name));
+  curNoteName_ = lblNote_->text();
+  state_.CurNote = 0;
+  ShowPercSetEntry(state_.CurNote);
+}
+
+void TfrmPercSet::ShowPercSetEntry(std::uint8_t slot) {
+  const PercSetEntry& entry = state_.PercSetTable.at(slot);
+  const int instrument = EntryValue(entry, kInstrumentParameter);
+  {
+    const QSignalBlocker quiet(lstInstr_);
+    if (instrument < lstInstr_->count()) {
+      lstInstr_->setCurrentRow(instrument);
+      lblInstrument_->setText(lstInstr_->item(instrument)->text());
+    } else {
+      // No name for it: nothing is selected and the number says which instrument it is.
+      lstInstr_->setCurrentRow(-1);
+      lblInstrument_->setText(QStringLiteral("Nr. %1").arg(instrument));
+    }
+  }
+  for (const PercSetSlider& row : kPercSetSliders) {
+    const int value = EntryValue(entry, row.parameter);
+    sliders_.at(row.control)->SetPosition(value);
+    // The label keeps the stored value even where the slider stops at its end.
+    valueLabels_.at(row.control)->setText(QString::fromStdString(row.LabelText(value)));
+  }
+}
+
+void TfrmPercSet::SendPercSetParameter(std::uint8_t parameter, std::uint8_t value) {
+  protocol_.SendEdit(PercSetParameterPayload(curPercSet_, state_.CurNote, parameter, value));
+  const auto [high, low] = SplitNibbles(value);
+  PercSetEntry& entry = state_.PercSetTable.at(state_.CurNote);
+  entry[2u * parameter] = high;
+  entry[2u * parameter + 1] = low;
+}
+
+void TfrmPercSet::SliderChanged(const PercSetSlider& row, int position) {
+  valueLabels_.at(row.control)->setText(QString::fromStdString(row.LabelText(position)));
+  SendPercSetParameter(row.parameter, static_cast<std::uint8_t>(position));
+}
+
+void TfrmPercSet::lstInstrClick(int index) {
+  const QString text = lstInstr_->item(index)->text();
+  if (text == lblInstrument_->text()) return;
+  lblInstrument_->setText(text);
+  SendPercSetParameter(kInstrumentParameter, static_cast<std::uint8_t>(index));
+  curNoteName_ = lblNote_->text();
+  playNote(kPercNoteOn);
+}
+
+void TfrmPercSet::SetLabelNote(int tag) {
+  lblNote_->setText(keys_->button(tag)->toolTip());
+  state_.CurNote = static_cast<std::uint8_t>(tag);
+  ShowPercSetEntry(state_.CurNote);
+  curNoteName_ = lblNote_->text();
+  playNote(kPercNoteOn);
+}
+
+void TfrmPercSet::playNote(std::uint8_t status) {
+  output_.SendShortMessage(status, NoteNumber(curNoteName_.toStdString()), kPercNoteVelocity);
+}
+
+void TfrmPercSet::btPlayNoteClick() { playNote(kPercNoteOff); }
+
+void TfrmPercSet::slbPercSetChange(int position) {
+  lblPercSetWert_->setText(QString::number(position));
+  curPercSet_ = static_cast<std::uint8_t>(position);
+  if (chbAutoGet_->isChecked()) HolePercSet();
+}
+
+void TfrmPercSet::HolePercSet() {
+  state_.ExpectedReply = kReplyPercSet;
+  protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, curPercSet_));
+  state_.PartRecord(kPercussion)[kWaveRecordByte] = curPercSet_;
+  protocol_.SendRequest(PercSetRequestPayload(curPercSet_));
+}
+
+void TfrmPercSet::btOpenClick() {
+  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_));
+  if (fileName.isEmpty()) return;
+  // Read whole and checked before anything changes: a bad file leaves table and window alone.
+  state_.PercSetTable = ReadPercSetFile(fileName.toStdString());
+  ShowNoteC();
+  // To the set the dialog's title named.
+  for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(curPercSet_, slot);
+}
+
+void TfrmPercSet::btSaveClick() {
+  const QString fileName = dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_));
+  if (fileName.isEmpty()) return;
+  WritePercSetFile(fileName.toStdString(), state_.PercSetTable);
+}
+
+void TfrmPercSet::btOKClick() {
+  if (chbUebernehmen_->isChecked()) state_.ChosenPercSet = curPercSet_;
+  accept();
+}
+
+}  // namespace dazur
