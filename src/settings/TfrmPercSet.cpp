@@ -20,7 +20,7 @@ using widgets::Name;
 // The instrument number is one byte: more names than that could never be chosen.
 constexpr int kMaxInstruments = 256;
 
-constexpr int kKeyWidth = 24, kKeyHeight = 24;
+constexpr int kKeyWidth = 24, kBlackKeyWidth = 19, kKeyHeight = 24;
 // Where the parameter panel's rows start and how far apart they are.
 constexpr int kParamRowTop = 6, kParamRowHeight = 34;
 
@@ -125,7 +125,7 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
     const QString name = Q(key.name);
     QPushButton* button =
         FlatButton(panel, Q(key.control), "", name,
-                   key.black ? QRect(8 + kKeyWidth * white - kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight)
+                   key.black ? QRect(8 + kKeyWidth * white - kBlackKeyWidth / 2, 4, kBlackKeyWidth, kKeyHeight)
                              : QRect(8 + kKeyWidth * white, 31, kKeyWidth - 1, kKeyHeight));
     button->setAccessibleName(name);
     button->setCheckable(true);
