@@ -21,8 +21,10 @@ using widgets::Name;
 constexpr int kMaxInstruments = 256;
 
 constexpr int kKeyWidth = 24, kBlackKeyWidth = 19, kKeyHeight = 24;
-// Where the parameter panel's rows start and how far apart they are.
+// The parameter panel below the keyboard; the instrument panel beside both reaches its bottom.
 constexpr int kParamRowTop = 6, kParamRowHeight = 34;
+const QRect kParameterPanel(6, 172, 186, 10 + kParamRowHeight * 5);
+const QRect kKeyboardPanel(6, 107, 186, 60);
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -114,7 +116,7 @@ void TfrmPercSet::BuildSetPanel(QWidget* frame) {
 }
 
 void TfrmPercSet::BuildKeyboard(QWidget* frame) {
-  auto* panel = FlatPanel(frame, "panKeyboard", QRect(6, 107, 186, 60));
+  auto* panel = FlatPanel(frame, "panKeyboard", kKeyboardPanel);
   // One exclusive group: exactly one key is down. White keys in the lower row, each black key
   // above the gap between its two white neighbours.
   keys_ = new QButtonGroup(this);
@@ -127,7 +129,6 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
         FlatButton(panel, Q(key.control), "", name,
                    key.black ? QRect(8 + kKeyWidth * white - kBlackKeyWidth / 2, 4, kBlackKeyWidth, kKeyHeight)
                              : QRect(8 + kKeyWidth * white, 31, kKeyWidth - 1, kKeyHeight));
-    button->setAccessibleName(name);
     button->setCheckable(true);
     button->setStyleSheet(key.black ? kBlackKey : kWhiteKey);
     keys_->addButton(button, static_cast<int>(tag));
@@ -143,7 +144,7 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
 }
 
 void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
-  auto* panel = FlatPanel(frame, "panParameter", QRect(6, 172, 186, 10 + kParamRowHeight * 5));
+  auto* panel = FlatPanel(frame, "panParameter", kParameterPanel);
   // The slider family: one mechanism for the five rows of the table.
   int y = kParamRowTop;
   for (const PercSetSlider& row : kPercSetSliders) {
@@ -163,9 +164,8 @@ void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
 
 void TfrmPercSet::BuildInstrumentPanel(QWidget* frame) {
   // Beside the keyboard, down to the parameter panel's bottom edge.
-  const QWidget* parameters = frame->findChild<QWidget*>("panParameter");
-  const int bottom = parameters->geometry().bottom();
-  auto* panel = FlatPanel(frame, "panInstrument", QRect(197, 107, 143, bottom - 107 + 1));
+  const int top = kKeyboardPanel.top();
+  auto* panel = FlatPanel(frame, "panInstrument", QRect(197, top, 143, kParameterPanel.bottom() - top + 1));
   lstInstr_ = new QListWidget(panel);
   Name(lstInstr_, "lstInstr", "Instrument");
   lstInstr_->setGeometry(6, 6, 131, panel->height() - 34);

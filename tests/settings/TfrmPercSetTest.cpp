@@ -204,15 +204,36 @@ TEST_F(TfrmPercSetTest, GetShowsTheDumpedEntryOfTheCurrentNote) {
   EXPECT_EQ(In<QLabel>("lblInstrument")->text(), "WavePerc 0");
 }
 
-TEST_F(TfrmPercSetTest, GetWithoutAnInputPortSendsNoRequest) {
-  WriteSettings("[Settings]\nMidiIn=None\nMidiOut=Device\n");
-  Open(true);
-  percSet = static_cast<TfrmPercSet*>(app->WindowOf(Window::PercSet));
-  percSet->show();
-  backend->ClearSent();
-  QTest::mouseClick(In<QPushButton>("btGet"), Qt::LeftButton);
-  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kPercussion, 0x02, 0)}) << "the set is chosen, but not asked for";
-  EXPECT_EQ(state.ExpectedReply, kReplyPercSet);
+TEST_F(TfrmPercSetTest, GetWithAPortOfNoneSendsNoRequest) {
+  struct Ports {
+    const char* settings;
+    std::vector<Bytes> sent;
+    std::uint8_t percussionSet;  // the Percussion part's set afterwards
+    qsizetype errorBoxes;
+  };
+  const Ports cases[] = {
+      // The set is chosen on the device, but not asked for.
+      {"[Settings]\nMidiIn=None\nMidiOut=Device\n", {Edit(kPercussion, 0x02, 6)}, 6, 0},
+      // No output: the first message fails, and nothing else happens.
+      {"[Settings]\nMidiIn=Device In\nMidiOut=None\n", {}, 2, 1},
+  };
+  for (const Ports& c : cases) {
+    app.reset();
+    errors.clear();
+    WriteSettings(c.settings);
+    state.PartRecord(kPercussion)[3] = 2;
+    Open(true);
+    percSet = static_cast<TfrmPercSet*>(app->WindowOf(Window::PercSet));
+    percSet->show();
+    QTest::keyClick(In<widgets::TSlider>("slbPercSet"), Qt::Key_End);
+    for (int i = 0; i < 13; ++i) QTest::keyClick(In<widgets::TSlider>("slbPercSet"), Qt::Key_Left);  // set 6
+    backend->ClearSent();
+    QTest::mouseClick(In<QPushButton>("btGet"), Qt::LeftButton);
+    EXPECT_EQ(Sent(), c.sent) << c.settings;
+    EXPECT_EQ(state.PartRecord(kPercussion)[3], c.percussionSet) << c.settings;
+    EXPECT_EQ(state.ExpectedReply, kReplyPercSet) << c.settings;
+    EXPECT_EQ(errors.size(), c.errorBoxes) << c.settings;
+  }
 }
 
 TEST_F(TfrmPercSetTest, OpeningShowsNoteCWithEntryZeroAndThePercussionPartsSet) {
