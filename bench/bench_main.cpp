@@ -1,10 +1,12 @@
-// The benchmarks run inside a Qt application, so the GUI-thread hand-offs work as in dazur.
+// The benchmarks run inside a Qt application, so the GUI-thread hand-offs work as in dazur; the
+// windows measured need no screen.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,23 +1,29 @@
 // Request to parsed dump over JACK: the editor's whole incoming road (output port, dazur-device,
 // input port ring and wake-up, hex text, parser) against a bare RtMidi echo that answers a
-// request with a message of the same size.
+// request with a message of the same size. And the percussion set window's GET, from the click
+// to the entry on its controls, against the echo answering the same two messages.
 #include <benchmark/benchmark.h>
 #include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
+#include "app/ErrorGuard.h"
 #include "app/IncomingMessages.h"
 #include "app/InputSettings.h"
 #include "app/SysexProtocol.h"
 #include "e2e/DeviceProcess.h"
+#include "editor/FileDialogs.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
+#include "settings/TfrmPercSet.h"
 #include "support/RecordingViews.h"
 
 namespace {
@@ -78,18 +84,22 @@ void BM_EditorRoundTrip(benchmark::State& state) {
 
 // The same round trip with nothing but RtMidi: an echo on virtual ports answers every request
 // with a reply of the given size; the client waits on a condition variable.
+// With a second argument of 1, the client sends what the perc set window's GET sends: the
+// message that chooses set 2, then the request for it.
 void BM_RawEchoRoundTrip(benchmark::State& state) {
   const std::size_t replySize = static_cast<std::size_t>(state.range(0));
-  // Client names of their own for each size, so no earlier run's ports can be mistaken for these.
-  const std::string tag = std::to_string(replySize);
+  const bool percSetGet = state.range(1) == 1;
+  // Client names of their own for each run, so no earlier run's ports can be mistaken for these.
+  const std::string tag = std::to_string(replySize) + "-" + std::to_string(state.range(1));
   struct Echo {
     explicit Echo(const std::string& tag)
         : out(RtMidi::UNIX_JACK, "dazur-bench-echo-out-" + tag), in(RtMidi::UNIX_JACK, "dazur-bench-echo-in-" + tag) {}
     std::vector<unsigned char> reply;
     RtMidiOut out;
     RtMidiIn in;
-    static void OnRequest(double, std::vector<unsigned char>*, void* self) {
+    static void OnRequest(double, std::vector<unsigned char>* message, void* self) {
       auto* echo = static_cast<Echo*>(self);
+      if (message->size() > 4 && (*message)[4] != dazur::sysex::kDumpRequest) return;  // data sets go unanswered
       echo->out.sendMessage(echo->reply.data(), echo->reply.size());
     }
   } echo(tag);
@@ -130,10 +140,14 @@ void BM_RawEchoRoundTrip(benchmark::State& state) {
   in.ignoreTypes(false, true, true);
   in.setCallback(&Client::OnReply, &client);
   in.openPort(inIndex, "in");
-  const std::vector<unsigned char> request = {0xF0, 0x3F, 0x00, 0x25, 0x52, 0x01, 0x05, 0x00, 0x00, 0x00, 0x27, 0xF7};
+  const std::vector<unsigned char> choose = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x04, 0x02, 0x02, 0xF7};
+  const std::vector<unsigned char> request =
+      percSetGet ? std::vector<unsigned char>{0xF0, 0x3F, 0x00, 0x25, 0x52, 0x52, 0x00, 0x00, 0x00, 0x00, 0x48, 0xF7}
+                 : std::vector<unsigned char>{0xF0, 0x3F, 0x00, 0x25, 0x52, 0x01, 0x05, 0x00, 0x00, 0x00, 0x27, 0xF7};
   for (auto _ : state) {
     std::unique_lock lock(client.mutex);
     client.got = false;
+    if (percSetGet) out.sendMessage(choose.data(), choose.size());
     out.sendMessage(request.data(), request.size());
     if (!client.arrived.wait_for(lock, std::chrono::seconds(1), [&] { return client.got; })) {
       state.SkipWithError("an echo did not arrive within a second");
@@ -142,7 +156,81 @@ void BM_RawEchoRoundTrip(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RawEchoRoundTrip)->Arg(48)->Arg(153)->Unit(benchmark::kMillisecond)->Iterations(100);
+// The perc set window's GET button, clicked, to the fetched entry on its controls: HolePercSet's
+// two messages, dazur-device, the input port, the dump parser and ShowPercSetEntry.
+void BM_PercSetGetToShown(benchmark::State& state) {
+  if (!Device().Ready()) {
+    state.SkipWithError("dazur-device did not start");
+    return;
+  }
+  auto backend = std::make_shared<dazur::midi::RtMidiBackend>(dazur::midi::RtApi::Jack, "dazur-bench-percset");
+  dazur::midi::TMidiOutput output(backend);
+  dazur::midi::TMidiInput input(backend);
+  dazur::ConfigureEditorInput(input);
+  dazur::TDeviceState device;
+  device.MidiInName = Device().OutPort();
+  device.MidiOutName = Device().InPort();
+  output.SetProductName(device.MidiOutName);
+  input.SetProductName(device.MidiInName);
+  if (!output.OpenPort()) {
+    state.SkipWithError("cannot open the device's input");
+    return;
+  }
+  input.OpenPort();
+  input.StartPort();
+  // No error box may wait for a click here (a missing name list, say): the text goes to stderr.
+  dazur::SetErrorShower([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+  dazur::SysexProtocol protocol(device, output);
+  dazur::FileDialogs dialogs(nullptr);
+  dazur::TfrmPercSet window(device, protocol, output, dialogs);
+  device.PartRecord(dazur::kPercussion)[3] = 2;
+  window.FormActivate();
+  // The application's one-line hand-over to the window, and the end of the measurement.
+  QEventLoop loop;
+  struct Views : dazur::test::RecordingViews {
+    dazur::TfrmPercSet* window = nullptr;
+    void ShowPercSetEntry(std::uint8_t slot) override {
+      RecordingViews::ShowPercSetEntry(slot);
+      window->ShowPercSetEntry(slot);
+    }
+  } views;
+  views.window = &window;
+  dazur::IncomingMessages incoming(device, views);
+  input.OnMidiInput = [&] {
+    incoming.MidiInputMidiInput(input);
+    if (!views.calls.empty()) loop.quit();
+  };
+  auto* get = window.findChild<QPushButton*>("btGet");
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { loop.exit(1); });
+  // JACK connects new ports a period or two late: the first GETs may go nowhere.
+  auto fetched = [&] {
+    views.calls.clear();
+    get->click();
+    timeout.start(1000);
+    return !views.calls.empty() || loop.exec() == 0;
+  };
+  bool ready = false;
+  for (int attempt = 0; attempt < 5 && !ready; ++attempt) ready = fetched();
+  if (!ready) {
+    state.SkipWithError("dazur-device does not answer the window's GET");
+    return;
+  }
+  for (auto _ : state) {
+    views.calls.clear();
+    get->click();
+    timeout.start(1000);
+    if (views.calls.empty() && loop.exec() != 0) {
+      state.SkipWithError("the entry was not shown within a second");
+      break;
+    }
+  }
+  if (window.ValueLabel("slbLevel")->text() != "100") state.SkipWithError("the entry shown is not the device's");
+}
+
+BENCHMARK(BM_RawEchoRoundTrip)->Args({48, 0})->Args({153, 0})->Args({153, 1})->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EditorRoundTrip)->Arg(48)->Arg(153)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_PercSetGetToShown)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
