@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 
 namespace dazur::midi {
 namespace {
@@ -26,14 +27,28 @@ std::string WithoutAlsaAddress(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> StableDeviceNames(const std::vector<std::string>& raw, bool alsaAddresses) {
+  std::vector<std::string> plain;
+  plain.reserve(raw.size());
+  for (const std::string& original : raw) plain.push_back(alsaAddresses ? WithoutAlsaAddress(original) : original);
+  // A device that really carries a name like "USB MIDI #2" keeps it; a repeat of "USB MIDI"
+  // takes the next number that no device carries and no earlier repeat took.
+  const std::set<std::string> carried(plain.begin(), plain.end());
+  std::set<std::string> taken;
+  std::map<std::string, int> lastNumber;
   std::vector<std::string> names;
-  names.reserve(raw.size());
-  std::map<std::string, int> seen;
-  for (const std::string& original : raw) {
-    std::string name = alsaAddresses ? WithoutAlsaAddress(original) : original;
-    const int count = ++seen[name];
-    if (count > 1) name += " #" + std::to_string(count);
-    names.push_back(std::move(name));
+  names.reserve(plain.size());
+  for (const std::string& name : plain) {
+    if (taken.insert(name).second) {
+      names.push_back(name);
+      continue;
+    }
+    int& number = lastNumber.try_emplace(name, 1).first->second;
+    std::string numbered;
+    do {
+      numbered = name + " #" + std::to_string(++number);
+    } while (carried.count(numbered) > 0 || taken.count(numbered) > 0);
+    taken.insert(numbered);
+    names.push_back(std::move(numbered));
   }
   return names;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace dazur::midi {
 namespace {
 
@@ -27,6 +29,29 @@ TEST(StableDeviceNames, JackNamesAreKeptWhole) {
   const std::vector<std::string> raw = {"Synth 2:1", "system:midi_playback_1", "system:midi_playback_1"};
   const std::vector<std::string> expected = {"Synth 2:1", "system:midi_playback_1", "system:midi_playback_1 #2"};
   EXPECT_EQ(StableDeviceNames(raw, false), expected);
+}
+
+TEST(StableDeviceNames, EveryNameStaysDistinct) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> raw;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a device named like a numbered repeat keeps its name",
+       {"USB MIDI", "USB MIDI", "USB MIDI #2"}, {"USB MIDI", "USB MIDI #3", "USB MIDI #2"}},
+      {"the same when it comes first",
+       {"USB MIDI #2", "USB MIDI", "USB MIDI"}, {"USB MIDI #2", "USB MIDI", "USB MIDI #3"}},
+      {"two devices named like a repeat are numbered too",
+       {"USB MIDI #2", "USB MIDI #2", "USB MIDI", "USB MIDI"},
+       {"USB MIDI #2", "USB MIDI #2 #2", "USB MIDI", "USB MIDI #3"}},
+      {"three of a kind", {"Box", "Box", "Box"}, {"Box", "Box #2", "Box #3"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> names = StableDeviceNames(c.raw, false);
+    EXPECT_EQ(names, c.expected) << c.what;
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << c.what;
+  }
 }
 
 }  // namespace
