@@ -15,6 +15,7 @@ std::string StandardResultText(MidiResult code) {
     case result::Unprepared: return "The header has not been prepared.";
     case result::StillPlaying: return "Cannot close the device while it is still sending data.";
     case result::NotReady: return "The hardware is busy.";
+    case result::NoDevice: return "The MIDI device is no longer connected.";
     default: return {};
   }
 }

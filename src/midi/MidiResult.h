@@ -22,6 +22,7 @@ inline constexpr MidiResult InvalidParam = 11;
 inline constexpr MidiResult Unprepared = 64;
 inline constexpr MidiResult StillPlaying = 65;   // long messages still in flight
 inline constexpr MidiResult NotReady = 67;
+inline constexpr MidiResult NoDevice = 68;       // the open device or its MIDI system went away
 }  // namespace result
 
 // The stock text for a code, or empty when there is none.

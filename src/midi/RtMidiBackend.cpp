@@ -10,9 +10,11 @@
 #include <chrono>
 
 #if defined(DAZUR_HAVE_JACK)
-#include <jack/jack.h>
-
-#include "midi/JackOutputPort.h"
+#include "midi/JackMidiBackend.h"
+#else
+namespace dazur::midi {
+class JackMidiBackend : public MidiOutBackend, public MidiInBackend {};  // never made
+}  // namespace dazur::midi
 #endif
 
 #include "midi/LentBuffers.h"
@@ -125,16 +127,9 @@ struct RtMidiBackend::InputPort {
 struct RtMidiBackend::OutputPort {
   ErrorTrap trap;
   std::unique_ptr<RtMidiOut> out;
-#if defined(DAZUR_HAVE_JACK)
-  // On JACK the output is our own: RtMidi's waits without bound when the server stops reading.
-  std::unique_ptr<JackOutputPort> jack;
-#endif
   std::shared_ptr<LongMessageSink> sink;
 
   MidiResult Send(const std::uint8_t* bytes, std::size_t length) {
-#if defined(DAZUR_HAVE_JACK)
-    if (jack) return jack->Send(bytes, length);
-#endif
     out->sendMessage(bytes, length);
     return trap.Take();
   }
@@ -173,13 +168,10 @@ RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
     : api_(api), clientName_(std::move(clientName)) {
 #if defined(DAZUR_HAVE_JACK)
   if (api_ == RtApi::Jack) {
-    jack_set_error_function([](const char*) {});
-    jack_set_info_function([](const char*) {});
-    // Without a running server there is nothing to list; RtMidi would retry (and complain) on
-    // every look at the device list.
-    jack_client_t* probe = jack_client_open("dazur-probe", JackNoStartServer, nullptr);
-    if (probe == nullptr) return;
-    jack_client_close(probe);
+    // RtMidi opens a JACK client per object and its output waits without bound on a stalled
+    // server; dazur's own client does both ports and the device list with one.
+    jack_ = std::make_unique<JackMidiBackend>(clientName_);
+    return;
   }
 #endif
   probe_ = MakeOutput(api_, clientName_, nullptr);
@@ -198,9 +190,13 @@ std::vector<std::string> RtMidiBackend::NamesOf(RtMidi* probe) const {
   return StableDeviceNames(raw, api_ == RtApi::Alsa);
 }
 
-unsigned RtMidiBackend::OutputCount() { return probe_ ? probe_->getPortCount() : 0; }
+unsigned RtMidiBackend::OutputCount() {
+  if (jack_) return jack_->OutputCount();
+  return probe_ ? probe_->getPortCount() : 0;
+}
 
 MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
+  if (jack_) return jack_->OutputName(id, name);
   if (id == kDefaultOutput) {
     name = kDefaultOutputName;
     return result::Ok;
@@ -213,33 +209,24 @@ MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
 
 MidiResult RtMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSink> sink,
                                      PortHandle& handle) {
+  if (jack_) return jack_->OpenOutput(id, std::move(sink), handle);
   const unsigned count = OutputCount();
   // The default output is the first device there is.
   const unsigned index = id == kDefaultOutput ? 0u : static_cast<unsigned>(id);
   if (id < kDefaultOutput || index >= count) return result::BadDeviceId;
   auto port = std::make_unique<OutputPort>();
-  bool opened = false;
-#if defined(DAZUR_HAVE_JACK)
-  if (api_ == RtApi::Jack) {
-    MidiResult code = result::Ok;
-    port->jack = JackOutputPort::Open(clientName_, probe_->getPortName(index), code);
-    if (!port->jack) return code;
-    opened = true;
-  }
-#endif
-  if (!opened) {
-    port->out = MakeOutput(api_, clientName_, &port->trap);
-    if (!port->out) return result::NoDriver;
-    port->out->openPort(index, "out");
-    if (MidiResult code = port->trap.Take()) return code;
-    if (!port->out->isPortOpen()) return result::Allocated;
-  }
+  port->out = MakeOutput(api_, clientName_, &port->trap);
+  if (!port->out) return result::NoDriver;
+  port->out->openPort(index, "out");
+  if (MidiResult code = port->trap.Take()) return code;
+  if (!port->out->isPortOpen()) return result::Allocated;
   port->sink = std::move(sink);
   handle = reinterpret_cast<PortHandle>(port.release());
   return result::Ok;
 }
 
 MidiResult RtMidiBackend::CloseOutput(PortHandle handle) {
+  if (jack_) return jack_->CloseOutput(handle);
   if (handle == 0) return result::InvalidHandle;
   // Sends are synchronous copies into the driver, so nothing is ever left in flight here.
   std::unique_ptr<OutputPort> port(reinterpret_cast<OutputPort*>(handle));
@@ -248,6 +235,7 @@ MidiResult RtMidiBackend::CloseOutput(PortHandle handle) {
 }
 
 MidiResult RtMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
+  if (jack_) return jack_->SendShort(handle, packed);
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<OutputPort*>(handle);
   const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(packed & 0xFF),
@@ -257,6 +245,7 @@ MidiResult RtMidiBackend::SendShort(PortHandle handle, std::uint32_t packed) {
 }
 
 MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
+  if (jack_) return jack_->SendLong(handle, header);
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<OutputPort*>(handle);
   if (header->length == 0) return result::InvalidParam;
@@ -268,9 +257,13 @@ MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
 
 std::string RtMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
 
-unsigned RtMidiBackend::InputCount() { return inProbe_ ? inProbe_->getPortCount() : 0; }
+unsigned RtMidiBackend::InputCount() {
+  if (jack_) return jack_->InputCount();
+  return inProbe_ ? inProbe_->getPortCount() : 0;
+}
 
 MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
+  if (jack_) return jack_->InputName(id, name);
   const std::vector<std::string> names = NamesOf(inProbe_.get());
   if (id >= names.size()) return result::BadDeviceId;
   name = names[id];
@@ -278,6 +271,7 @@ MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
 }
 
 MidiResult RtMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& handle) {
+  if (jack_) return jack_->OpenInput(id, sink, handle);
   if (id >= InputCount()) return result::BadDeviceId;
   auto port = std::make_unique<InputPort>();
   port->sink = sink;
@@ -295,11 +289,13 @@ MidiResult RtMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& ha
 }
 
 MidiResult RtMidiBackend::AddBuffer(PortHandle handle, TMyMidiHdr* header) {
+  if (jack_) return jack_->AddBuffer(handle, header);
   if (handle == 0) return result::InvalidHandle;
   return reinterpret_cast<InputPort*>(handle)->lent.Lend(header) ? result::Ok : result::NoMemory;
 }
 
 MidiResult RtMidiBackend::StartInput(PortHandle handle) {
+  if (jack_) return jack_->StartInput(handle);
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<InputPort*>(handle);
   port->start = std::chrono::steady_clock::now();
@@ -308,6 +304,7 @@ MidiResult RtMidiBackend::StartInput(PortHandle handle) {
 }
 
 MidiResult RtMidiBackend::ResetInput(PortHandle handle) {
+  if (jack_) return jack_->ResetInput(handle);
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<InputPort*>(handle);
   port->started.store(false, std::memory_order_release);
@@ -321,6 +318,7 @@ MidiResult RtMidiBackend::ResetInput(PortHandle handle) {
 }
 
 MidiResult RtMidiBackend::CloseInput(PortHandle handle) {
+  if (jack_) return jack_->CloseInput(handle);
   if (handle == 0) return result::InvalidHandle;
   delete reinterpret_cast<InputPort*>(handle);
   return result::Ok;

@@ -1,6 +1,7 @@
 #pragma once
 // The platform MIDI layer through RtMidi: ALSA or JACK on Linux, WinMM and CoreMIDI elsewhere.
-// A missing MIDI system is not an error here but a backend with no devices.
+// A missing MIDI system is not an error here but a backend with no devices. On JACK the work is
+// done by JackMidiBackend: one client of dazur's own for both ports and the device list.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ class RtMidiIn;
 class RtMidiOut;
 
 namespace dazur::midi {
+
+class JackMidiBackend;
 
 enum class RtApi { Default, Alsa, Jack };
 
@@ -54,6 +57,8 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
   std::string clientName_;
   std::unique_ptr<RtMidiOut> probe_;  // lists the outputs; null when the MIDI system is missing
   std::unique_ptr<RtMidiIn> inProbe_;  // lists the inputs
+  // On JACK everything goes through dazur's own client instead.
+  std::unique_ptr<JackMidiBackend> jack_;
 };
 
 }  // namespace dazur::midi

@@ -4,7 +4,7 @@
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
 #include "e2e/JackReceiver.h"
-#include "midi/JackOutputPort.h"
+#include "midi/JackClient.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/TMidiOutput.h"
 #include "support/EventLoop.h"
@@ -48,9 +48,13 @@ TEST(JackOutput, AFullRingReportsBusyInsteadOfWaiting) {
   if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
   test::JackReceiver receiver("dazur-e2e-busy");
   ASSERT_TRUE(receiver.Ok());
-  midi::MidiResult code = midi::result::Error;
-  auto port = midi::JackOutputPort::Open("dazur-e2e-busy-tx", receiver.PortName(), code, 64);
-  ASSERT_TRUE(port) << code;
+  struct Deaf final : midi::JackLinkListener {
+    void Receive(const std::uint8_t*, std::size_t) override {}
+    void Lost() override {}
+  } deaf;
+  midi::JackClient client("dazur-e2e-busy-tx", 64);
+  ASSERT_EQ(client.Connect(midi::JackClient::Direction::Out, receiver.PortName(), &deaf), midi::result::Ok);
+  const auto port = &client;
 
   // Far more than a 64-byte ring holds before the server's next period.
   std::vector<std::vector<std::uint8_t>> accepted;

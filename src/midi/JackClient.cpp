@@ -1,0 +1,184 @@
+#include "midi/JackClient.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+namespace dazur::midi {
+
+JackClient::JackClient(std::string name, std::size_t ringBytes)
+    : name_(std::move(name)), ring_(jack_ringbuffer_create(ringBytes)) {}
+
+JackClient::~JackClient() {
+  Disconnect(Direction::In);
+  Disconnect(Direction::Out);
+  CloseClient();
+  if (ring_ != nullptr) jack_ringbuffer_free(ring_);
+}
+
+bool JackClient::Ensure() {
+  if (client_ != nullptr && !serverGone_.load()) return true;
+  if (client_ != nullptr) CloseClient();  // what is left of a client whose server went away
+  return Open();
+}
+
+bool JackClient::Open() {
+  if (ring_ == nullptr) return false;
+  client_ = jack_client_open(name_.c_str(), JackNoStartServer, nullptr);
+  if (client_ == nullptr) return false;
+  serverGone_.store(false);
+  in_.port = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  out_.port = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+  // Nothing reads the ring now: what a lost server left in it must not reach the next device.
+  jack_ringbuffer_reset(ring_);
+  jack_set_process_callback(client_, &JackClient::Process, this);
+  jack_set_port_connect_callback(client_, &JackClient::PortConnected, this);
+  jack_on_info_shutdown(client_, &JackClient::ServerGone, this);
+  if (in_.port == nullptr || out_.port == nullptr || jack_activate(client_) != 0) {
+    CloseClient();
+    return false;
+  }
+  return true;
+}
+
+void JackClient::CloseClient() {
+  jack_client_t* client = client_;
+  if (client == nullptr) return;
+  if (serverGone_.load()) {
+    // Its server is gone, so nothing calls back any more; closing what is left may still wait
+    // on the dead server's locks, which must not hold up the caller.
+    client_ = nullptr;
+    std::thread([client] { jack_client_close(client); }).detach();
+  } else {
+    jack_deactivate(client);  // the callbacks are not running after this
+    client_ = nullptr;
+    jack_client_close(client);
+  }
+  in_.port = nullptr;
+  out_.port = nullptr;
+}
+
+std::string JackClient::Name() const {
+  return client_ != nullptr ? std::string(jack_get_client_name(client_)) : name_;
+}
+
+std::vector<std::string> JackClient::Peers(Direction direction) {
+  std::vector<std::string> peers;
+  if (!Ensure()) return peers;
+  // Our input listens to other clients' outputs, our output sends to their inputs.
+  const unsigned long flags = direction == Direction::In ? JackPortIsOutput : JackPortIsInput;
+  const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+  if (ports == nullptr) return peers;
+  const std::string own = Name() + ":";
+  for (const char** p = ports; *p != nullptr; ++p) {
+    if (std::strncmp(*p, own.c_str(), own.size()) != 0) peers.emplace_back(*p);
+  }
+  jack_free(ports);
+  return peers;
+}
+
+MidiResult JackClient::Connect(Direction direction, const std::string& peer, JackLinkListener* listener) {
+  if (!Ensure()) return result::NoDriver;
+  Link& link = LinkOf(direction);
+  Disconnect(direction);
+  jack_port_t* peerPort = jack_port_by_name(client_, peer.c_str());
+  if (peerPort == nullptr) return result::BadDeviceId;
+  link.peer.store(peerPort);
+  link.listener.store(listener);
+  link.connected.store(true);  // before the connection exists, so that no loss goes unheard
+  const char* ours = jack_port_name(link.port);
+  const int code = direction == Direction::Out ? jack_connect(client_, ours, peer.c_str())
+                                               : jack_connect(client_, peer.c_str(), ours);
+  if (code != 0 && code != EEXIST) {
+    Disconnect(direction);
+    return result::Allocated;
+  }
+  return result::Ok;
+}
+
+void JackClient::Disconnect(Direction direction) {
+  Link& link = LinkOf(direction);
+  link.connected.store(false);
+  link.listener.store(nullptr);
+  while (link.callers.load() != 0) std::this_thread::yield();  // a callback still running
+  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && link.peer.load() != nullptr) {
+    jack_port_disconnect(client_, link.port);
+  }
+  link.peer.store(nullptr);
+}
+
+MidiResult JackClient::Send(const std::uint8_t* bytes, std::size_t length) {
+  if (!out_.connected.load()) return result::NoDevice;
+  const auto size = static_cast<std::uint32_t>(length);
+  const std::size_t total = sizeof size + length;
+  if (jack_ringbuffer_write_space(ring_) < total) return result::NotReady;
+  // Length and payload are written into the free space and published by one advance, so the
+  // process callback never sees half a message.
+  jack_ringbuffer_data_t parts[2];
+  jack_ringbuffer_get_write_vector(ring_, parts);
+  std::size_t at = 0;
+  const auto put = [&](const void* from, std::size_t n) {
+    const auto* src = static_cast<const char*>(from);
+    while (n > 0) {
+      jack_ringbuffer_data_t& part = at < parts[0].len ? parts[0] : parts[1];
+      const std::size_t offset = at < parts[0].len ? at : at - parts[0].len;
+      const std::size_t chunk = std::min(n, part.len - offset);
+      std::memcpy(part.buf + offset, src, chunk);
+      src += chunk;
+      at += chunk;
+      n -= chunk;
+    }
+  };
+  put(&size, sizeof size);
+  put(bytes, length);
+  jack_ringbuffer_write_advance(ring_, total);
+  return result::Ok;
+}
+
+int JackClient::Process(std::uint32_t frames, void* arg) {
+  auto* self = static_cast<JackClient*>(arg);
+  void* input = jack_port_get_buffer(self->in_.port, frames);
+  const std::uint32_t count = jack_midi_get_event_count(input);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    jack_midi_event_t event;
+    if (jack_midi_event_get(&event, input, i) != 0 || event.size == 0) continue;
+    self->in_.Call([&](JackLinkListener& l) { l.Receive(event.buffer, event.size); });
+  }
+
+  void* output = jack_port_get_buffer(self->out_.port, frames);
+  jack_midi_clear_buffer(output);
+  std::uint32_t size = 0;
+  while (jack_ringbuffer_peek(self->ring_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+         jack_ringbuffer_read_space(self->ring_) >= sizeof size + size) {
+    jack_midi_data_t* event = jack_midi_event_reserve(output, 0, size);
+    if (event == nullptr) break;  // this cycle's buffer is full: the rest goes out next cycle
+    jack_ringbuffer_read_advance(self->ring_, sizeof size);
+    jack_ringbuffer_read(self->ring_, reinterpret_cast<char*>(event), size);
+  }
+  return 0;
+}
+
+void JackClient::PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
+  if (connect != 0) return;
+  auto* self = static_cast<JackClient*>(arg);
+  jack_port_t* first = jack_port_by_id(self->client_, a);
+  jack_port_t* second = jack_port_by_id(self->client_, b);
+  for (Link* link : {&self->in_, &self->out_}) {
+    const jack_port_t* peer = link->peer.load();
+    if ((first == link->port && second == peer) || (second == link->port && first == peer)) link->ReportLost();
+  }
+}
+
+void JackClient::ServerGone(jack_status_t, const char*, void* arg) {
+  auto* self = static_cast<JackClient*>(arg);
+  self->serverGone_.store(true);
+  self->in_.ReportLost();
+  self->out_.ReportLost();
+}
+
+}  // namespace dazur::midi
