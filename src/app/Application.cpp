@@ -18,6 +18,7 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
                                        *this)),
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
+  incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
   auto system = std::make_unique<TfrmSystem>(state, main_->Protocol());
   frmSystem_ = system.get();
   windows_[Window::System] = std::move(system);

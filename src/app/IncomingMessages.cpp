@@ -52,6 +52,7 @@ void IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
     if (kind.expected != state_.ExpectedReply) continue;
     state_.ReceivedHex = HexText(bytes, count);
     (this->*kind.parse)(state_.ReceivedHex);
+    if (OnReplyTaken) OnReplyTaken();
     return;
   }
   // Nothing asked for: the message is dropped unread.

@@ -2,6 +2,7 @@
 // The device's replies: each queued SysEx message becomes hex text, is taken for the kind of
 // reply last asked for, checked for its length, decoded into the state and shown.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/DeviceState.h"
@@ -29,6 +30,9 @@ class IncomingMessages {
   void ParseEffectDump(const std::string& text);
   void ParseSoundDump(const std::string& text);
   void ParsePercSetDump(const std::string& text);
+
+  // Raised after a message was taken as the reply asked for.
+  std::function<void()> OnReplyTaken;
 
  private:
   TDeviceState& state_;

@@ -79,6 +79,7 @@ void SysexProtocol::SendEdit(std::span<const std::uint8_t> payload) { Send(sysex
 void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
   if (!PortsChosen()) return;
   Send(sysex::kDumpRequest, payload);
+  if (OnRequestSent) OnRequestSent();
 }
 
 void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
@@ -90,6 +91,7 @@ void SysexProtocol::RequestIdentity() {
   if (!PortsChosen()) return;
   state_.ExpectedReply = kReplyIdentity;
   SendRaw(sysex::kIdentityRequest);
+  if (OnRequestSent) OnRequestSent();
 }
 
 void SysexProtocol::SendSoundRecord(int part) {

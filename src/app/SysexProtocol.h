@@ -2,6 +2,7 @@
 // The device's SysEx frame and the senders that put every device message on the output port.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -57,6 +58,9 @@ class SysexProtocol {
   void SendPercSetEntry(std::uint8_t set, std::uint8_t slot);
 
   bool PortsChosen() const;
+
+  // Raised after a dump request or the identity request went out: a reply is due.
+  std::function<void()> OnRequestSent;
 
  private:
   void Send(std::uint8_t command, std::span<const std::uint8_t> payload);

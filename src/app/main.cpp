@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   {
     dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings));
     dazur::TfrmMain& main = application.Main();
-    main.FormCreate();
+    main.FormCreateAfterFirstPaint();
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));
     main.show();
     result = QApplication::exec();

@@ -1,7 +1,11 @@
 #include "editor/TfrmMain.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QLayout>
+#include <algorithm>
 
+#include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
 #include "editor/SoundFiles.h"
@@ -526,11 +530,59 @@ void TfrmMain::ClosePorts() {
 }
 
 void TfrmMain::FormCreate() {
+  WatchLink();
   RunGuarded([this] {
     InitDeviceState();
     OpenPorts();
     protocol_.RequestIdentity();
   });
+}
+
+void TfrmMain::FormCreateAfterFirstPaint() {
+  WatchLink();
+  if (!RunGuarded([this] { InitDeviceState(); })) return;
+  RunAfterFirstPaint(*this, [this] {
+    RunGuarded([this] {
+      OpenPorts();
+      protocol_.RequestIdentity();
+    });
+  });
+}
+
+void TfrmMain::ReplyTaken() {
+  if (linkWatch_) linkWatch_->ReplyArrived();
+}
+
+void TfrmMain::WatchLink() {
+  if (linkWatch_) return;
+  // The fourth panel, which nothing else writes, takes the rest of the bar for the link's line.
+  constexpr int kLinkPanel = 3;
+  auto* panel = statusBar_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(kLinkPanel));
+  int rest = statusBar_->width();
+  for (int i = 0; i < kLinkPanel; ++i) {
+    rest -= statusBar_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->minimumWidth() +
+            statusBar_->layout()->spacing();
+  }
+  panel->setFixedWidth(std::max(panel->minimumWidth(), rest));
+  linkWatch_ = std::make_unique<LinkWatch>(*midiOutput_, *midiInput_, [this, panel](const std::string& text) {
+    // A long device name gives way, so that what happened stays readable; the whole text is the
+    // panel's tooltip and accessible name.
+    const QString whole = QString::fromStdString(text);
+    QString shown = whole;
+    if (whole.endsWith(kLinkLostSuffix)) {
+      const QFontMetrics metrics(panel->font());
+      const int room = panel->contentsRect().width() - 2 * panel->margin() - 4;
+      const QString suffix = QString::fromUtf8(kLinkLostSuffix);
+      const QString name = whole.left(whole.size() - suffix.size());
+      shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(suffix))) + suffix;
+    }
+    statusBar_->SetPanelText(kLinkPanel, shown);
+    panel->setAccessibleName(whole);
+    panel->setToolTip(whole);
+  });
+  protocol_.OnRequestSent = [this] { linkWatch_->RequestSent(); };
+  // Back on the device: ask who it is, as after a start.
+  linkWatch_->OnReconnected = [this] { RunGuarded([this] { protocol_.RequestIdentity(); }); };
 }
 
 }  // namespace dazur

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/DeviceState.h"
+#include "app/LinkWatch.h"
 #include "app/SettingsFile.h"
 #include "app/SysexProtocol.h"
 #include "app/WindowOpener.h"
@@ -40,6 +41,11 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void InitDeviceState();
   void OpenPorts();
   void ClosePorts();
+  // The program's start-up: as FormCreate, but the ports open and the identity request goes out
+  // only after the window's first paint, so that the window never waits on the MIDI system.
+  void FormCreateAfterFirstPaint();
+  // The incoming messages took a reply to a request.
+  void ReplyTaken();
 
   // Shown by the incoming messages, through the application.
   void RefreshSoundPanel();
@@ -90,6 +96,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void SetPartAvailability(int part);
   void FillWaveField(int part);
   void PressLfoButton(int tag);
+  // The link's line in the status bar: a lost device, a missing reply; reconnects by itself.
+  void WatchLink();
 
   TDeviceState& state_;
   SettingsFile settings_;
@@ -114,6 +122,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   QGroupBox* grbLFO_ = nullptr;
   QGroupBox* grbFiltertyp_ = nullptr;
   widgets::TStatusBar* statusBar_ = nullptr;
+  std::unique_ptr<LinkWatch> linkWatch_;
 };
 
 }  // namespace dazur

@@ -49,16 +49,12 @@ bool JackClient::Open() {
 void JackClient::CloseClient() {
   jack_client_t* client = client_;
   if (client == nullptr) return;
-  if (serverGone_.load()) {
-    // Its server is gone, so nothing calls back any more; closing what is left may still wait
-    // on the dead server's locks, which must not hold up the caller.
-    client_ = nullptr;
-    std::thread([client] { jack_client_close(client); }).detach();
-  } else {
-    jack_deactivate(client);  // the callbacks are not running after this
-    client_ = nullptr;
-    jack_client_close(client);
-  }
+  // Of a client whose server went away only the closing is left: nothing calls back any more.
+  // The client library is not safe for opening and closing on two threads at once, so this
+  // happens here, before any new open.
+  if (!serverGone_.load()) jack_deactivate(client);  // the callbacks are not running after this
+  client_ = nullptr;
+  jack_client_close(client);
   in_.port = nullptr;
   out_.port = nullptr;
 }

@@ -21,6 +21,10 @@ class LongMessageSink {
  public:
   virtual ~LongMessageSink() = default;
   virtual void LongMessageDone(TMyMidiHdr* header) = 0;
+  // The device went away while the port was open (unplugged, its MIDI system stopped). Called on
+  // any thread, at most once per loss; sends fail with result::NoDevice until the port is opened
+  // again.
+  virtual void Lost() {}
 };
 
 class MidiOutBackend {
@@ -52,6 +56,8 @@ class InputSink {
   virtual void ShortData(std::uint32_t packed, std::uint32_t timeStamp) = 0;
   // A lent buffer comes back, holding header->bytesRecorded bytes (0 when returned by a reset).
   virtual void LongData(TMyMidiHdr* header, std::uint32_t timeStamp) = 0;
+  // The device went away while the port was open; nothing more arrives until it is opened again.
+  virtual void Lost() {}
 };
 
 class MidiInBackend {

@@ -23,6 +23,11 @@ class InputCallbackContext final : public InputSink {
     Queue(RingItem{timeStamp, packed, nullptr});
   }
 
+  void Lost() override {
+    lost.store(true, std::memory_order_release);
+    wake_.Notify();
+  }
+
   void LongData(TMyMidiHdr* header, std::uint32_t timeStamp) override {
     if (!Queue(RingItem{timeStamp, 0, header})) {
       // Keep the buffer: the GUI thread lends it to the backend again.
@@ -38,6 +43,7 @@ class InputCallbackContext final : public InputSink {
   std::atomic<bool> sysexOnly{false};
   std::atomic<unsigned> notices{0};      // one per queued message
   std::atomic<bool> overflowed{false};
+  std::atomic<bool> lost{false};
   std::atomic<TMyMidiHdr*> dropped{nullptr};
 
  private:
@@ -59,9 +65,31 @@ class InputCallbackContext final : public InputSink {
 
 TMidiInput::TMidiInput(std::shared_ptr<MidiInBackend> backend) : backend_(std::move(backend)) {
   wake_ = std::make_unique<WakeSignal>([this] { Wake(); });
+}
+
+void TMidiInput::Resolve() const {
+  if (resolved_) return;
+  resolved_ = true;
   deviceCount_ = static_cast<std::uint16_t>(backend_->InputCount());
   // A machine without input devices still gets a usable, closed port.
-  if (deviceCount_ > 0) SetDeviceID(0);
+  if (deviceCount_ == 0) return;
+  std::string name;
+  if (backend_->InputName(0, name) == result::Ok) productName_ = name;
+}
+
+std::uint16_t TMidiInput::DeviceID() const {
+  Resolve();
+  return deviceId_;
+}
+
+const std::string& TMidiInput::ProductName() const {
+  Resolve();
+  return productName_;
+}
+
+std::uint16_t TMidiInput::DeviceCount() const {
+  Resolve();
+  return deviceCount_;
 }
 
 TMidiInput::~TMidiInput() {
@@ -83,7 +111,12 @@ void TMidiInput::Check(MidiResult code) {
 
 void TMidiInput::SetDeviceID(std::uint16_t id) {
   if (open_) throw EMidiInputError("Change to DeviceID while device was open");
-  if (id >= backend_->InputCount()) throw EMidiInputError("Invalid device ID");
+  const unsigned count = backend_->InputCount();
+  if (!resolved_) {
+    resolved_ = true;
+    deviceCount_ = static_cast<std::uint16_t>(count);
+  }
+  if (id >= count) throw EMidiInputError("Invalid device ID");
   deviceId_ = id;
   std::string name;
   Check(backend_->InputName(id, name));
@@ -121,6 +154,7 @@ void TMidiInput::SetSysexOnly(bool only) {
 
 void TMidiInput::OpenPort() {
   if (open_) return;
+  Resolve();
   if (!ring_) ring_ = std::make_unique<EventRing>(capacity_);
   if (!context_) context_ = std::make_unique<InputCallbackContext>(*wake_);
   context_->sysexOnly.store(sysexOnly_, std::memory_order_relaxed);
@@ -151,11 +185,13 @@ void TMidiInput::OpenPort() {
     }
   }
   open_ = true;
+  lost_ = false;
 }
 
 void TMidiInput::StartPort() {
   if (!open_) return;
   Check(backend_->StartInput(handle_));
+  started_ = true;
 }
 
 std::uint16_t TMidiInput::EventCount() const { return open_ && ring_ ? ring_->Count() : 0; }
@@ -186,6 +222,8 @@ std::unique_ptr<TMyMidiEvent> TMidiInput::NextEvent() {
 }
 
 void TMidiInput::ClosePort() {
+  lost_ = false;
+  started_ = false;
   if (!open_) return;
   open_ = false;  // first, so nothing more is delivered
   Check(backend_->ResetInput(handle_));
@@ -199,14 +237,46 @@ void TMidiInput::ReleaseOpenState() {
     context_->dropped.store(nullptr, std::memory_order_relaxed);
     context_->notices.store(0, std::memory_order_relaxed);
     context_->overflowed.store(false, std::memory_order_relaxed);
+    context_->lost.store(false, std::memory_order_relaxed);
   }
   handle_ = 0;
   buffers_.clear();
   ring_.reset();
 }
 
+bool TMidiInput::Reconnect() {
+  if (!lost_) return true;
+  const unsigned count = backend_->InputCount();
+  unsigned found = count;
+  for (unsigned id = 0; id < count && found == count; ++id) {
+    std::string candidate;
+    if (backend_->InputName(id, candidate) == result::Ok && candidate == productName_) found = id;
+  }
+  if (found == count) return false;
+  if (open_) {
+    // As ClosePort, without raising: a backend that will not let go is simply tried again.
+    open_ = false;
+    backend_->ResetInput(handle_);
+    backend_->CloseInput(handle_);
+    ReleaseOpenState();
+  }
+  deviceId_ = static_cast<std::uint16_t>(found);
+  OpenPort();
+  if (!open_) return false;
+  lost_ = false;
+  if (started_ && backend_->StartInput(handle_) != result::Ok) {
+    lost_ = true;
+    return false;
+  }
+  return true;
+}
+
 void TMidiInput::Wake() {
   if (!context_) return;
+  if (context_->lost.exchange(false, std::memory_order_acquire) && open_ && !lost_) {
+    lost_ = true;
+    if (OnLinkLost) OnLinkLost();
+  }
   // Buffers whose message a full ring dropped go back to the backend.
   for (TMyMidiHdr* header = context_->dropped.exchange(nullptr, std::memory_order_acquire);
        header != nullptr;) {

@@ -26,11 +26,13 @@ class TMidiInput {
   TMidiInput(const TMidiInput&) = delete;
   TMidiInput& operator=(const TMidiInput&) = delete;
 
-  std::uint16_t DeviceID() const { return deviceId_; }
+  // The device count and the first device are looked up at the first look rather than at
+  // construction, so that making the window costs no trip to the MIDI system.
+  std::uint16_t DeviceID() const;
   void SetDeviceID(std::uint16_t id);
-  const std::string& ProductName() const { return productName_; }
+  const std::string& ProductName() const;
   void SetProductName(const std::string& name);
-  std::uint16_t DeviceCount() const { return deviceCount_; }
+  std::uint16_t DeviceCount() const;
   std::uint16_t Error() const { return error_; }
   bool IsOpen() const { return open_; }
 
@@ -53,26 +55,37 @@ class TMidiInput {
   std::function<void()> OnMidiInput;
   std::function<void()> OnOverflow;
 
+  // The device went away while the port was open; nothing arrives until Reconnect finds it again.
+  bool IsLost() const { return lost_; }
+  std::function<void()> OnLinkLost;  // raised on the GUI thread, once per loss
+  // Looks for the device by its name again and reopens (and restarts) the port on it; true when
+  // the port is connected (also when it was never lost). A port closed meanwhile is no longer lost.
+  bool Reconnect();
+
  private:
   void Check(MidiResult code);
   void Lend(TMyMidiHdr* header);
   void ReleaseOpenState();  // ring, buffers and handle, after the backend stopped calling back
   void Wake();
+  void Resolve() const;  // the construction-time look at the devices, done at the first need
 
   std::shared_ptr<MidiInBackend> backend_;
   std::unique_ptr<InputCallbackContext> context_;
   std::unique_ptr<WakeSignal> wake_;
   std::unique_ptr<EventRing> ring_;
   std::vector<std::unique_ptr<TMyMidiHdr>> buffers_;
-  std::uint16_t deviceId_ = 0;
-  std::string productName_;
-  std::uint16_t deviceCount_ = 0;
+  mutable std::uint16_t deviceId_ = 0;
+  mutable std::string productName_;
+  mutable std::uint16_t deviceCount_ = 0;
+  mutable bool resolved_ = false;
   std::uint16_t error_ = 0;
   std::uint16_t capacity_ = 1024;
   std::uint16_t sysexBufferSize_ = 4096;
   std::uint16_t sysexBufferCount_ = 16;
   bool sysexOnly_ = false;
   bool open_ = false;
+  bool started_ = false;
+  bool lost_ = false;
   PortHandle handle_ = 0;
 };
 

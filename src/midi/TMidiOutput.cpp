@@ -81,6 +81,16 @@ class OutputCallbackContext final : public LongMessageSink,
   // GUI thread only: the port pointer is cleared there when the port goes away.
   void Detach() { port_ = nullptr; }
 
+  // Counted up by the GUI thread at each open, so that a loss reported for an earlier opening
+  // that is handled only after the port was opened again is not taken for the new one.
+  std::atomic<unsigned> generation{0};
+
+  void Lost() override {
+    PostToGuiThread([self = shared_from_this(), generation = generation.load()] {
+      if (self->port_ != nullptr) self->port_->LinkLost(generation);
+    });
+  }
+
  private:
   void PostFlush() { PostToGuiThread([self = shared_from_this()] { self->Flush(); }); }
 
@@ -120,8 +130,14 @@ class OutputCallbackContext final : public LongMessageSink,
   const std::thread::id guiThread_;
 };
 
-TMidiOutput::TMidiOutput(std::shared_ptr<MidiOutBackend> backend) : backend_(std::move(backend)) {
-  deviceCount_ = static_cast<std::uint16_t>(backend_->OutputCount());
+TMidiOutput::TMidiOutput(std::shared_ptr<MidiOutBackend> backend) : backend_(std::move(backend)) {}
+
+std::uint16_t TMidiOutput::DeviceCount() const {
+  if (!counted_) {
+    deviceCount_ = static_cast<std::uint16_t>(backend_->OutputCount());
+    counted_ = true;
+  }
+  return deviceCount_;
 }
 
 TMidiOutput::~TMidiOutput() {
@@ -169,6 +185,7 @@ void TMidiOutput::SetProductName(const std::string& name) {
 bool TMidiOutput::OpenPort() {
   if (open_) return true;
   if (!context_) context_ = std::make_shared<OutputCallbackContext>(this);
+  context_->generation.fetch_add(1);
   PortHandle handle = 0;
   error_ = backend_->OpenOutput(deviceId_, context_, handle);
   if (error_ != result::Ok) {
@@ -178,6 +195,7 @@ bool TMidiOutput::OpenPort() {
   }
   handle_ = handle;
   open_ = true;
+  lost_ = false;
   return true;
 }
 
@@ -189,16 +207,42 @@ bool TMidiOutput::ClosePort() {
   }
   handle_ = 0;
   open_ = false;
+  lost_ = false;
   return closed;
+}
+
+void TMidiOutput::LinkLost(unsigned generation) {
+  if (!open_ || lost_ || !context_ || generation != context_->generation.load()) return;
+  lost_ = true;
+  if (OnLinkLost) OnLinkLost();
+}
+
+bool TMidiOutput::Reconnect() {
+  if (!lost_) return true;
+  const int count = static_cast<int>(backend_->OutputCount());
+  int found = count > 0 && deviceId_ == MidiOutBackend::kDefaultOutput ? deviceId_ : count;
+  for (int id = 0; id < count && found == count; ++id) {
+    std::string candidate;
+    if (backend_->OutputName(id, candidate) == result::Ok && candidate == productName_) found = id;
+  }
+  if (found == count) return false;
+  if (open_) {
+    if (backend_->CloseOutput(handle_) != result::Ok) return false;  // still sending: next time
+    handle_ = 0;
+    open_ = false;
+  }
+  deviceId_ = found;
+  return OpenPort();  // a port that does not open stays lost and is tried again
 }
 
 void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
   const std::uint32_t packed = std::uint32_t{status} | (std::uint32_t{data1} << 8) |
                                (std::uint32_t{data2} << 16);
-  Check(backend_->SendShort(handle_, packed));
+  Check(lost_ ? result::NoDevice : backend_->SendShort(handle_, packed));
 }
 
 void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t length) {
+  if (lost_) Check(result::NoDevice);
   TMyMidiHdr* header = context_ ? context_->Acquire(length) : new TMyMidiHdr(length);
   if (length > 0) std::memcpy(header->Data(), bytes, length);
   header->length = length;

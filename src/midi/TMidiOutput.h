@@ -25,7 +25,9 @@ class TMidiOutput {
   void SetDeviceID(int id);
   const std::string& ProductName() const { return productName_; }
   void SetProductName(const std::string& name);
-  std::uint16_t DeviceCount() const { return deviceCount_; }
+  // Read from the backend at the first look rather than at construction, so that making the
+  // window costs no trip to the MIDI system.
+  std::uint16_t DeviceCount() const;
   std::uint16_t Error() const { return error_; }
   bool IsOpen() const { return open_; }
 
@@ -38,6 +40,14 @@ class TMidiOutput {
   // Raised on the GUI thread after each long message has gone out and its buffer is released.
   std::function<void()> Onmidioutput;
 
+  // The device went away while the port was open. Until Reconnect finds it again every send
+  // fails with the backend's text for result::NoDevice; nothing is sent into the void.
+  bool IsLost() const { return lost_; }
+  std::function<void()> OnLinkLost;  // raised on the GUI thread, once per loss
+  // Looks for the device by its name again and reopens the port on it; true when the port is
+  // connected (also when it was never lost). A port closed meanwhile is no longer lost.
+  bool Reconnect();
+
   // Long messages handed to the backend whose completion has not been handled yet.
   long PendingLongMessages() const { return pending_; }
   // Released buffers kept for reuse, so that an edit allocates nothing.
@@ -47,14 +57,17 @@ class TMidiOutput {
   friend class OutputCallbackContext;
   void Check(MidiResult code);  // stores the code and raises its text on failure
   void LongMessageFinished();
+  void LinkLost(unsigned generation);
 
   std::shared_ptr<MidiOutBackend> backend_;
   std::shared_ptr<OutputCallbackContext> context_;
   int deviceId_ = 0;
   std::string productName_;
-  std::uint16_t deviceCount_ = 0;
+  mutable std::uint16_t deviceCount_ = 0;
+  mutable bool counted_ = false;
   std::uint16_t error_ = 0;
   bool open_ = false;
+  bool lost_ = false;
   PortHandle handle_ = 0;
   long pending_ = 0;
 };

@@ -13,6 +13,7 @@ struct VirtualMidiBackend::InputPort {
   LentBuffers lent;
   std::size_t lentCount = 0;
   bool started = false;
+  bool lost = false;
   std::chrono::steady_clock::time_point start;
 
   std::uint32_t Now() const {
@@ -93,6 +94,7 @@ MidiResult VirtualMidiBackend::SendShort(PortHandle handle, std::uint32_t packed
     if (MidiResult code = FailureFor(Op::SendShort)) return code;
     auto it = ports_.find(handle);
     if (it == ports_.end()) return result::InvalidHandle;
+    if (it->second.lost) return result::NoDevice;
     device = it->second.device;
   }
   const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(packed & 0xFF),
@@ -109,6 +111,7 @@ MidiResult VirtualMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
     if (MidiResult code = FailureFor(Op::SendLong)) return code;
     auto it = ports_.find(handle);
     if (it == ports_.end()) return result::InvalidHandle;
+    if (it->second.lost) return result::NoDevice;
     device = it->second.device;
     ++it->second.inFlight;
     completions_.push_back(Completion{handle, it->second.sink, header});
@@ -284,7 +287,7 @@ void VirtualMidiBackend::Inject(unsigned inputDevice, const std::uint8_t* bytes,
   if (length == 0) return;
   std::lock_guard lock(mutex_);
   for (auto& [handle, port] : inputs_) {
-    if (port->device != inputDevice || !port->started) continue;
+    if (port->device != inputDevice || !port->started || port->lost) continue;
     if (bytes[0] == 0xF0) {
       const std::size_t used = DeliverSysex(bytes, length, port->Now(), port->lent, *port->sink);
       port->lentCount -= used;
@@ -320,6 +323,38 @@ std::size_t VirtualMidiBackend::LentBufferCount(unsigned inputDevice) const {
 void VirtualMidiBackend::SetInputNames(std::vector<std::string> names) {
   std::lock_guard lock(mutex_);
   inputNames_ = std::move(names);
+}
+
+void VirtualMidiBackend::Unplug(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < outputNames_.size(); ++i) {
+    if (outputNames_[i] != name) continue;
+    const int gone = static_cast<int>(i);
+    for (auto& [handle, port] : ports_) {
+      if (port.device == gone || (port.device == kDefaultOutput && gone == 0)) {
+        if (!port.lost) port.sink->Lost();
+        port.lost = true;
+      } else if (port.device > gone) {
+        --port.device;  // the later devices move up the list
+      }
+    }
+    outputNames_.erase(outputNames_.begin() + gone);
+    break;
+  }
+  for (std::size_t i = 0; i < inputNames_.size(); ++i) {
+    if (inputNames_[i] != name) continue;
+    const auto gone = static_cast<unsigned>(i);
+    for (auto& [handle, port] : inputs_) {
+      if (port->device == gone) {
+        if (!port->lost) port->sink->Lost();
+        port->lost = true;
+      } else if (port->device > gone) {
+        --port->device;
+      }
+    }
+    inputNames_.erase(inputNames_.begin() + gone);
+    break;
+  }
 }
 
 }  // namespace dazur::midi

@@ -63,6 +63,10 @@ class VirtualMidiBackend : public MidiOutBackend, public MidiInBackend {
   void ReturnEmptyBuffer(unsigned inputDevice);
   std::size_t LentBufferCount(unsigned inputDevice) const;
   void SetInputNames(std::vector<std::string> names);
+  // The device of this name goes away, as when it is unplugged or its MIDI system stops: it
+  // leaves both lists, and every port open on it is told so and fails its sends with
+  // result::NoDevice. It comes back through SetOutputNames / SetInputNames.
+  void Unplug(const std::string& name);
 
   // Controls for tests and for the built-in device.
   void SetOutputNames(std::vector<std::string> names);
@@ -81,6 +85,7 @@ class VirtualMidiBackend : public MidiOutBackend, public MidiInBackend {
     int device;
     std::shared_ptr<LongMessageSink> sink;
     std::size_t inFlight = 0;
+    bool lost = false;
   };
   struct InputPort;
   struct Completion {

@@ -1,0 +1,52 @@
+#pragma once
+// Keeps an eye on the link to the device for the user. A port whose device went away (unplugged,
+// its MIDI system stopped) is shown once as "<name> getrennt" and looked for again by its name
+// every poll interval until it is back; a request that gets no reply in time is shown as
+// "keine Antwort". Everything here runs on the GUI thread; the ports hand their news over to it.
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace dazur {
+namespace midi {
+class TMidiInput;
+class TMidiOutput;
+}  // namespace midi
+
+inline constexpr const char* kLinkLostSuffix = " getrennt";
+inline constexpr const char* kNoReplyText = "keine Antwort";
+
+class LinkWatch {
+ public:
+  static constexpr std::chrono::milliseconds kPollInterval{1500};
+  static constexpr std::chrono::milliseconds kReplyTimeout{2000};
+
+  // show gets the text for the link's line of the status bar, empty when all is well, and only
+  // when the text changes.
+  LinkWatch(midi::TMidiOutput& output, midi::TMidiInput& input, std::function<void(const std::string&)> show);
+  ~LinkWatch();
+  LinkWatch(const LinkWatch&) = delete;
+  LinkWatch& operator=(const LinkWatch&) = delete;
+
+  void RequestSent();   // a dump or identity request went out: a reply is due
+  void ReplyArrived();  // a reply was taken
+
+  // Raised when the last lost port is back.
+  std::function<void()> OnReconnected;
+
+ private:
+  void PortLost();
+  void Poll();
+  void Show();
+
+  midi::TMidiOutput& output_;
+  midi::TMidiInput& input_;
+  std::function<void(const std::string&)> show_;
+  QTimer poll_;
+  QTimer reply_;
+  bool noReply_ = false;
+  std::string shown_;
+};
+
+}  // namespace dazur
