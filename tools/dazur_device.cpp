@@ -11,19 +11,27 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "device/SimulatedDevice.h"
 
 namespace {
 
-std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop.store(true); }
+// The first SIGINT or SIGTERM stops the server cleanly; closing the MIDI client can wait on a
+// lock of a stuck server, so a second one ends the process at once.
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+void OnSignal(int signal) {
+  if (g_signals.fetch_add(1) > 0) _exit(128 + signal);
+}
 
 void PrintUsage() {
   std::puts(
       "usage: dazur-device [options]\n"
       "\n"
       "Serves the groovebox's SysEx protocol on two virtual MIDI ports: the editor sends to\n"
-      "\"NAME in\" and listens on \"NAME out\". Stops cleanly on SIGINT or SIGTERM.\n"
+      "\"NAME in\" and listens on \"NAME out\". Stops cleanly on SIGINT or SIGTERM; a second\n"
+      "one ends it at once.\n"
       "\n"
       "  --api jack|alsa     MIDI system (default: jack)\n"
       "  --name NAME         port name prefix (default: dazur-device)\n"
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
   std::printf("dazur-device: listening on \"%s in:midi\", answering on \"%s out:midi\"\n", name.c_str(),
               name.c_str());
   std::fflush(stdout);
-  while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (g_signals.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   in->cancelCallback();
   in->closePort();
   server.out->closePort();
