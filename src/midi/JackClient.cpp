@@ -49,14 +49,14 @@ bool JackClient::Open() {
 void JackClient::CloseClient() {
   jack_client_t* client = client_;
   if (client == nullptr) return;
-  // Of a client whose server went away only the closing is left: nothing calls back any more.
-  // The client library is not safe for opening and closing on two threads at once, so this
-  // happens here, before any new open.
-  if (!serverGone_.load()) jack_deactivate(client);  // the callbacks are not running after this
+  // A client whose server went away is left as it is: closing it reads the dead server's shared
+  // memory and may crash (JACK 2), and nothing of it runs any more. A few bytes per lost server.
+  const bool gone = serverGone_.load();
+  if (!gone) jack_deactivate(client);  // the callbacks are not running after this
   client_ = nullptr;
-  jack_client_close(client);
   in_.port = nullptr;
   out_.port = nullptr;
+  if (!gone) jack_client_close(client);
 }
 
 std::string JackClient::Name() const {
@@ -148,6 +148,10 @@ int JackClient::Process(std::uint32_t frames, void* arg) {
 
   void* output = jack_port_get_buffer(self->out_.port, frames);
   jack_midi_clear_buffer(output);
+  // A new connection reaches the running graph only at a later cycle: until then what waits in
+  // the ring stays there rather than go out to nobody (the identity request right after a
+  // connect would be lost).
+  if (jack_port_connected(self->out_.port) == 0) return 0;
   std::uint32_t size = 0;
   while (jack_ringbuffer_peek(self->ring_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
          jack_ringbuffer_read_space(self->ring_) >= sizeof size + size) {
