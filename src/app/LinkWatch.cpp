@@ -43,13 +43,18 @@ void LinkWatch::PortLost() {
 }
 
 void LinkWatch::Poll() {
-  if (output_.IsLost()) output_.Reconnect();
-  if (input_.IsLost()) input_.Reconnect();
-  if (output_.IsLost() || input_.IsLost()) return;
+  bool back = false;
+  if (output_.IsLost()) back = output_.Reconnect() || back;
+  if (input_.IsLost()) back = input_.Reconnect() || back;
+  if (output_.IsLost() || input_.IsLost()) {
+    Show();  // one of them may be back already
+    return;
+  }
   poll_.stop();
   noReply_ = false;
   Show();
-  if (OnReconnected) OnReconnected();
+  // Not after a close of a lost port (the MIDI setup closes both): nothing is there to ask.
+  if (back && OnReconnected) OnReconnected();
 }
 
 void LinkWatch::Show() {

@@ -32,7 +32,7 @@ class LinkWatch {
   void RequestSent();   // a dump or identity request went out: a reply is due
   void ReplyArrived();  // a reply was taken
 
-  // Raised when the last lost port is back.
+  // Raised when the last lost port is back by reconnecting (not when it was closed instead).
   std::function<void()> OnReconnected;
 
  private:

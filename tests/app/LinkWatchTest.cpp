@@ -55,6 +55,19 @@ TEST_F(LinkWatchTest, ALostDeviceIsShownOnceRefusesEditsAndIsFoundAgainByItself)
   EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 2);
 }
 
+TEST_F(LinkWatchTest, ClosingLostPortsEndsTheWatchWithoutAskingAnything) {
+  TfrmMain& w = OpenConnected();
+  backend->Unplug("Device");
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return PanelSays("Device getrennt"); }));
+  w.ClosePorts();  // as the MIDI setup does
+  backend->SetOutputNames({"Device"});
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return PanelSays(""); }, kWait));  // the poll that ends the watch
+  test::ProcessPendingEvents();
+  EXPECT_TRUE(Sent().empty()) << "no identity request into closed ports";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+  EXPECT_FALSE(w.MidiOutput().IsOpen());
+}
+
 TEST_F(LinkWatchTest, ALongNameGivesWaySoThatTheLossStaysReadable) {
   backend->SetOutputNames({"A Rather Long Device Name On Some Bus:midi_playback_1"});
   WriteSettings("[Settings]\nMidiIn=Device In\nMidiOut=A Rather Long Device Name On Some Bus:midi_playback_1\n");
