@@ -6,7 +6,8 @@
 #   bench/startup.sh [--rounds N] [DAZUR ...]
 #
 # Without DAZUR the build of the bench preset is used (built first). Several DAZURs (for
-# instance an older build) are measured in the same run.
+# instance an older build) are measured in the same run. DAZUR_JACK_PERIOD sets the server's
+# period in frames (default 256); a start that waits on JACK grows with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
