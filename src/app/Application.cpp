@@ -3,6 +3,8 @@
 #include "app/ErrorGuard.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
+#include "editor/TfrmRndSound.h"
+#include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
 #include "settings/TfrmPercSet.h"
@@ -30,6 +32,9 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   windows_[Window::PercSet] = std::move(percSet);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
   windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state, main_->Protocol());
+  windows_[Window::RndSound] = std::make_unique<TfrmRndSound>(state, main_->Protocol(), *this,
+                                                              [this] { return main_->WaveFieldCount(); });
+  windows_[Window::Pad] = std::make_unique<TfrmPad>(state, main_->MidiOutput());
 }
 
 Application::~Application() {

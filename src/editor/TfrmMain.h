@@ -53,6 +53,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void LoadWaveList(int part);
   // Refills the wave field from the part's wave list and selects its first entry.
   void ShowWaveList(int part);
+  int WaveFieldCount() const { return cmbSound_->count(); }
   // Status bar panel 2, "RomVers: " followed by the version.
   void ShowRomVersion(const std::string& text);
 

@@ -1,0 +1,116 @@
+#include "editor/TfrmRndSound.h"
+
+#include <QGroupBox>
+#include <map>
+
+#include "app/ErrorGuard.h"
+
+namespace dazur {
+namespace {
+
+struct GroupPlace {
+  RandomGroup group;
+  const char* name;
+  const char* title;
+  QRect geometry;
+};
+constexpr int kRow = 20;
+// Three columns: the sound itself, its envelope and mix, its filter and LFO.
+const GroupPlace kGroups[] = {
+    {RandomGroup::Main, "grbMain", "M A I N", QRect(8, 32, 129, 24 + 5 * kRow)},
+    {RandomGroup::Mod, "grbMod", "M O D", QRect(8, 164, 129, 24 + 2 * kRow)},
+    {RandomGroup::Adsr, "grbADSR", "A D S R ", QRect(144, 32, 129, 24 + 4 * kRow)},
+    {RandomGroup::Mixer, "grbMixer", "M I X E R", QRect(144, 144, 129, 24 + 4 * kRow)},
+    {RandomGroup::Filter, "grbFilter", "F I L T E R", QRect(280, 32, 129, 24 + 4 * kRow)},
+    {RandomGroup::Lfo, "grbLFO", "L F O", QRect(280, 144, 129, 24 + 6 * kRow)},
+};
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+TfrmRndSound::TfrmRndSound(TDeviceState& state, SysexProtocol& protocol, DeviceViews& views,
+                           std::function<int()> waveFieldCount, QWidget* parent)
+    : TBorderlessWindow(" Zufalls Sound erzeugen", " Zufalls Sound erzeugen", QSize(423, 330), parent),
+      state_(state),
+      protocol_(protocol),
+      views_(views),
+      waveFieldCount_(std::move(waveFieldCount)) {
+  setObjectName("frmRndSound");
+  auto* panel = widgets::FlatPanel(this, "panRndSound", QRect(3, 3, 417, 324));
+  panWindow->setParent(panel);
+  btMin->setParent(panel);
+  btExit->setParent(panel);
+  PlaceTitle(QRect(8, 8, 361, 17), 376, 392);
+
+  std::map<RandomGroup, QGroupBox*> groups;
+  for (const GroupPlace& place : kGroups) {
+    auto* box = new QGroupBox(QString::fromUtf8(place.title), panel);
+    widgets::Name(box, place.name, QString::fromUtf8(place.title).simplified());
+    box->setGeometry(place.geometry);
+    groups[place.group] = box;
+  }
+  // The boxes: one mechanism for every row of the parameter table.
+  for (std::size_t i = 0; i < kRandomParameters.size(); ++i) {
+    const RandomParameter& parameter = kRandomParameters[i];
+    auto* box = new QCheckBox(Q(parameter.caption), groups.at(parameter.group));
+    widgets::Name(box, Q(parameter.control), Q(parameter.caption));
+    box->setGeometry(8, 18 + kRow * parameter.slot, 113, 17);
+    boxes_[i] = box;
+  }
+
+  auto* btnOK = widgets::FlatButton(panel, "btnOK", "DO", "Zufalls Sound erzeugen", QRect(280, 298, 57, 17));
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+  auto* btnClose = widgets::FlatButton(panel, "btnClose", "CLOSE", "", QRect(352, 298, 57, 17));
+  connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+QCheckBox* TfrmRndSound::Box(std::string_view control) const {
+  for (std::size_t i = 0; i < kRandomParameters.size(); ++i) {
+    if (kRandomParameters[i].control == control) return boxes_[i];
+  }
+  return nullptr;
+}
+
+void TfrmRndSound::showEvent(QShowEvent* event) {
+  FormShow();
+  TBorderlessWindow::showEvent(event);
+}
+
+void TfrmRndSound::Apply(BoxSetting setting, std::string_view control) {
+  QCheckBox* box = Box(control);
+  switch (setting) {
+    case BoxSetting::Keep:
+      return;
+    case BoxSetting::Enable:
+      box->setEnabled(true);
+      return;
+    case BoxSetting::UntickAndDisable:
+      box->setChecked(false);
+      box->setEnabled(false);
+      return;
+  }
+}
+
+void TfrmRndSound::FormShow() {
+  const RandomAvailability offers = RandomAvailabilityFor(state_.CurrentPart, state_.CapabilityFlags);
+  Apply(offers.tune, "chkTune");
+  Apply(offers.glide, "chkGlide");
+  Apply(offers.sustainRelease, "chkSustain");
+  Apply(offers.sustainRelease, "chkRelease");
+}
+
+void TfrmRndSound::btnOKClick() {
+  // The variation starts from the part as it is now, edits made since the window opened included.
+  SoundPartRecord sound = state_.CurrentRecord();
+  RandomTicks ticks{};
+  // A box disabled while ticked still counts.
+  for (std::size_t i = 0; i < boxes_.size(); ++i) ticks[i] = boxes_[i]->isChecked();
+  if (!generator_.Vary(sound, ticks, waveFieldCount_())) return;
+  state_.SoundWorkCopy = sound;
+  state_.CurrentRecord() = sound;
+  views_.RefreshSoundPanel();
+  protocol_.SendSoundRecord(state_.CurrentPart);
+}
+
+}  // namespace dazur

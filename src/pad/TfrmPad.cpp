@@ -1,0 +1,185 @@
+#include "pad/TfrmPad.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/ErrorGuard.h"
+#include "editor/WaveLists.h"
+#include "pad/PadControllers.h"
+#include "widgets/Palette.h"
+
+namespace dazur {
+namespace {
+
+QPoint PixelOf(const QMouseEvent* event) {
+  // Floor, not round: a point left of or above the pad must stay negative.
+  return QPoint(static_cast<int>(std::floor(event->position().x())), static_cast<int>(std::floor(event->position().y())));
+}
+
+}  // namespace
+
+TPadImage::TPadImage(QWidget* parent) : QWidget(parent), picture_(pad::kPadSize, pad::kPadSize, QImage::Format_RGB32) {
+  picture_.fill(widgets::kWindowColour);
+  setFixedSize(pad::kPadSize, pad::kPadSize);
+  setCursor(Qt::CrossCursor);
+  setMouseTracking(true);  // the position labels follow the mouse without a button, too
+}
+
+void TPadImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+}
+
+void TPadImage::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = PixelOf(event);
+  if (OnMouseDown) OnMouseDown(p.x(), p.y());
+}
+
+void TPadImage::mouseMoveEvent(QMouseEvent* event) {
+  // While a button is held, the pad keeps the mouse beyond its edges.
+  const QPoint p = PixelOf(event);
+  if (OnMouseMove) OnMouseMove(p.x(), p.y());
+}
+
+void TPadImage::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = PixelOf(event);
+  if (OnMouseUp) OnMouseUp(p.x(), p.y());
+}
+
+TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent)
+    : TBorderlessWindow("Free Pad", " Free Pad", QSize(440, 188), parent), state_(state), output_(output) {
+  setObjectName("frmPad");
+  auto* panel = widgets::FlatPanel(this, "panPad", QRect(3, 3, 434, 182));
+  panWindow->setParent(panel);
+  btMin->setParent(panel);
+  btExit->setParent(panel);
+  PlaceTitle(QRect(6, 6, 382, 17), 392, 410);
+
+  auto* panDraw = new QFrame(panel);
+  widgets::Name(panDraw, "panDraw", "Free Pad");
+  panDraw->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panDraw->setLineWidth(2);
+  panDraw->setGeometry(151, 34, pad::kPadSize + 4, pad::kPadSize + 4);
+  imgPad_ = new TPadImage(panDraw);
+  widgets::Name(imgPad_, "imgPad", "Free Pad");
+  imgPad_->move(2, 2);
+  imgPad_->OnMouseDown = [this](int x, int y) { RunGuarded([&] { imgPadMouseDown(x, y); }); };
+  imgPad_->OnMouseMove = [this](int x, int y) { RunGuarded([&] { imgPadMouseMove(x, y); }); };
+  imgPad_->OnMouseUp = [this](int x, int y) { RunGuarded([&] { imgPadMouseUp(x, y); }); };
+
+  // Each side: its list, then where the mouse is and where it was last pressed or dragged.
+  struct Side {
+    const char* list;
+    const char* axis;
+    int x;
+    QComboBox*& combo;
+    QLabel*& follows;
+    QLabel*& pressed;
+    const char* followsName;
+    const char* pressedName;
+    std::uint8_t PadState::*controller;
+  };
+  const Side sides[] = {
+      {"cmbControllY", "Y", 8, cmbControllY_, lblYWert_, lblAktYWert_, "lblYWert", "lblAktYWert",
+       &PadState::PadControllerY},
+      {"cmbControllX", "X", 292, cmbControllX_, lblXWert_, lblAktXWert_, "lblXWert", "lblAktXWert",
+       &PadState::PadControllerX},
+  };
+  for (const Side& side : sides) {
+    const QString caption = QStringLiteral("Aktuelle Position %1").arg(side.axis);
+    side.combo = new QComboBox(panel);
+    widgets::Name(side.combo, side.list, QStringLiteral("Controller %1").arg(side.axis));
+    side.combo->setPlaceholderText("Choose Controller");
+    side.combo->setGeometry(side.x, 40, 134, 20);
+    connect(side.combo, &QComboBox::activated, this,
+            [this, controller = side.controller](int index) { pad_.*controller = pad::getController(index); });
+    widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), caption, QRect(side.x, 84, 100, 16));
+    side.follows = widgets::Caption(panel, side.followsName, "0", QRect(side.x + 102, 84, 32, 16));
+    side.follows->setAccessibleName(caption + " Wert");
+    widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 100, 16));
+    side.pressed = widgets::Caption(panel, side.pressedName, "0", QRect(side.x + 102, 108, 32, 16));
+    side.pressed->setAccessibleName(caption + " gedrückt");
+  }
+}
+
+void TfrmPad::showEvent(QShowEvent* event) {
+  missingListReported_ = false;  // a new opening may report a missing list again
+  TBorderlessWindow::showEvent(event);
+}
+
+void TfrmPad::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  TBorderlessWindow::changeEvent(event);
+}
+
+void TfrmPad::FillFromControllerFile(QComboBox* list) {
+  for (const std::string& line : ReadTextList("Controller")) list->addItem(QString::fromStdString(line));
+  list->setCurrentIndex(-1);  // nothing chosen yet
+}
+
+void TfrmPad::FormActivate() {
+  pad_.PadStatus = pad::PadStatusFor(state_.CurrentPart);
+  try {
+    if (cmbControllX_->count() == 0) FillFromControllerFile(cmbControllX_);
+    if (cmbControllY_->count() != 0) return;
+    FillFromControllerFile(cmbControllY_);
+    MalePunkt(0, 0, 0);
+    MalePunkt(1, 64, 64);
+  } catch (const std::exception& error) {
+    // Once per opening: the box takes the focus, and coming back to the pad activates it again.
+    // The pad still plays, with controller 0 on both axes.
+    if (missingListReported_) return;
+    missingListReported_ = true;
+    ShowError(QString::fromUtf8(error.what()));
+  }
+}
+
+void TfrmPad::MalePunkt(int mode, int x, int y) {
+  QPainter painter(&imgPad_->Picture());
+  if (mode == 0) {
+    painter.fillRect(QRect(0, 0, pad::kPadSize, pad::kPadSize), Qt::white);
+  } else if (mode == 1) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRect(x - 3, y - 3, 7, 7));
+  }
+  imgPad_->update();
+}
+
+void TfrmPad::ShowPressed(int x, int y) {
+  lblAktYWert_->setText(QString::number(y));
+  lblAktXWert_->setText(QString::number(x));
+}
+
+void TfrmPad::SendPosition(int x, int y) {
+  // Horizontal first; its failure keeps the vertical one from going out.
+  output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerX, static_cast<std::uint8_t>(x));
+  output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerY, static_cast<std::uint8_t>(y));
+}
+
+void TfrmPad::imgPadMouseDown(int x, int y) {
+  pad_.PadButtonDown = true;
+  ShowPressed(x, y);
+  MalePunkt(0, 0, 0);
+  MalePunkt(1, x, y);
+  SendPosition(x, y);
+}
+
+void TfrmPad::imgPadMouseMove(int x, int y) {
+  if (!pad::PadAccepts(x, y)) return;
+  lblYWert_->setText(QString::number(y));
+  lblXWert_->setText(QString::number(x));
+  if (!pad_.PadButtonDown) return;
+  MalePunkt(0, 0, 0);
+  MalePunkt(1, x, y);
+  ShowPressed(x, y);
+  SendPosition(x, y);
+}
+
+void TfrmPad::imgPadMouseUp(int x, int y) {
+  pad_.PadButtonDown = false;
+  ShowPressed(x, y);  // wherever it was released, outside the pad too
+}
+
+}  // namespace dazur

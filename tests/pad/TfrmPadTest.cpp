@@ -1,0 +1,135 @@
+// The Free Pad inside the whole application: what a press, a drag and a release send and show.
+#include "pad/TfrmPad.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "support/MainWindowFixture.h"
+
+namespace dazur {
+namespace {
+
+using test::Bytes;
+
+class TfrmPadTest : public test::MainWindowFixture {
+ protected:
+  TfrmPad& Pad() const { return *static_cast<TfrmPad*>(app->WindowOf(Window::Pad)); }
+  QComboBox* List(const char* name) const { return Pad().findChild<QComboBox*>(name); }
+  QString Label(const char* name) const { return Pad().findChild<QLabel*>(name)->text(); }
+  TfrmMain& Start(bool withControllerList = true) {
+    if (withControllerList) WriteList("Controller", 4);
+    TfrmMain& w = OpenConnected();
+    w.show();
+    return w;
+  }
+  void OpenPad() {
+    QTest::mouseClick(Find<QToolButton>("btFreePad"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Pad()));
+  }
+  static void Activate(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void Choose(const char* list, int entry) {
+    for (int step = 0; step <= entry; ++step) QTest::keyClick(List(list), Qt::Key_Down);
+    ASSERT_EQ(List(list)->currentIndex(), entry);
+  }
+  static Bytes Cc(std::uint8_t status, std::uint8_t controller, std::uint8_t value) {
+    return {status, controller, value};
+  }
+  // QTest moves the cursor for a move without a button, which the offscreen platform ignores.
+  static void Hover(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  }
+  std::vector<Bytes> SentAfter(const std::function<void()>& action) {
+    backend->ClearSent();
+    action();
+    return Sent();
+  }
+};
+
+TEST_F(TfrmPadTest, PressDragAndReleaseSendAndShowThePosition) {
+  TfrmMain& w = Start();
+  w.SelectPart(kSnare);
+  OpenPad();
+  EXPECT_EQ(List("cmbControllX")->count(), 4);
+  EXPECT_EQ(List("cmbControllX")->currentIndex(), -1) << "nothing chosen yet";
+  Choose("cmbControllX", 0);
+  Choose("cmbControllY", 1);
+  TPadImage* pad = Pad().imgPad();
+
+  EXPECT_EQ(SentAfter([&] { QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(10, 100)); }),
+            (std::vector{Cc(0xB1, 0x10, 0x0A), Cc(0xB1, 0x11, 0x64)}));
+  EXPECT_EQ(Label("lblAktXWert"), "10");
+  EXPECT_EQ(Label("lblAktYWert"), "100");
+  EXPECT_EQ(pad->Picture().pixelColor(10, 100), QColor(Qt::black)) << "the disc at the point";
+  EXPECT_EQ(pad->Picture().pixelColor(64, 64), QColor(Qt::white)) << "the centre point cleared";
+
+  // Held, the pad follows the mouse one pixel past its edge, and no further.
+  EXPECT_EQ(SentAfter([&] { QTest::mouseMove(pad, QPoint(127, 50)); }),
+            (std::vector{Cc(0xB1, 0x10, 127), Cc(0xB1, 0x11, 50)}));
+  EXPECT_EQ(SentAfter([&] { QTest::mouseMove(pad, QPoint(128, 50)); }), std::vector<Bytes>{});
+  EXPECT_EQ(Label("lblXWert"), "127") << "labels keep the last accepted point";
+  EXPECT_EQ(Label("lblAktXWert"), "127");
+
+  EXPECT_EQ(SentAfter([&] { QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(-5, 140)); }),
+            std::vector<Bytes>{});
+  EXPECT_EQ(Label("lblAktXWert"), "-5") << "the release point, wherever it is";
+  EXPECT_EQ(Label("lblAktYWert"), "140");
+
+  EXPECT_EQ(SentAfter([&] { Hover(pad, QPoint(20, 30)); }), std::vector<Bytes>{})
+      << "no button, nothing sent";
+  EXPECT_EQ(Label("lblXWert"), "20");
+  EXPECT_EQ(Label("lblYWert"), "30");
+  EXPECT_EQ(Label("lblAktXWert"), "-5");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(TfrmPadTest, WithoutAChoiceBothAxesAreController0OnTheChannelOfTheLastActivation) {
+  TfrmMain& w = Start();
+  OpenPad();
+  TPadImage* pad = Pad().imgPad();
+  EXPECT_EQ(pad->Picture().pixelColor(64, 64), QColor(Qt::black)) << "the centre point of the first activation";
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(0, 126)); }),
+            (std::vector{Cc(0xB0, 0, 0), Cc(0xB0, 0, 126)}));
+  w.SelectPart(kBass);  // the pad keeps its channel until it is activated again
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); })[0][0], 0xB0);
+  Activate(&w);
+  Activate(&Pad());
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); }),
+            (std::vector{Cc(0xB4, 0, 3), Cc(0xB4, 0, 4)}));
+}
+
+TEST_F(TfrmPadTest, AMissingControllerListIsReportedOncePerOpening) {
+  TfrmMain& w = Start(false);
+  OpenPad();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors[0], QString::fromUtf8("Datei Controller kann nicht geöffnet werden."));
+  Activate(&w);
+  Activate(&Pad());
+  EXPECT_EQ(errors.size(), 1) << "not again at each activation";
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(Pad().imgPad(), Qt::LeftButton, {}, QPoint(5, 6)); }),
+            (std::vector{Cc(0xB0, 0, 5), Cc(0xB0, 0, 6)}))
+      << "the pad still plays";
+
+  QTest::mouseClick(Pad().btExit, Qt::LeftButton);
+  ASSERT_FALSE(Pad().isVisible());
+  Activate(&w);
+  OpenPad();
+  EXPECT_EQ(errors.size(), 2) << "a new opening reports it again";
+
+  WriteList("Controller", 3);
+  Activate(&w);
+  Activate(&Pad());
+  EXPECT_EQ(List("cmbControllX")->count(), 3);
+  EXPECT_EQ(List("cmbControllY")->count(), 3);
+  EXPECT_EQ(errors.size(), 2);
+}
+
+}  // namespace
+}  // namespace dazur
