@@ -103,14 +103,15 @@ TEST_F(RandomPadEndToEnd, EveryMessageOfAFastDragReachesAJackClient) {
   // A drag over every column of every row, faster than any mouse delivers moves.
   constexpr int kMoves = 4000;
   std::vector<Bytes> expected;
+  // Point 0 would be 0,0, which QTest takes for "the widget's centre".
   auto point = [](int i) { return QPoint(i % 128, (i / 128) % 128); };
   QElapsedTimer timer;
   timer.start();
-  QTest::mousePress(pad.imgPad(), Qt::LeftButton, {}, point(0));
-  for (int i = 1; i <= kMoves; ++i) QTest::mouseMove(pad.imgPad(), point(i));
-  QTest::mouseRelease(pad.imgPad(), Qt::LeftButton, {}, point(kMoves));
+  QTest::mousePress(pad.imgPad(), Qt::LeftButton, {}, point(1));
+  for (int i = 2; i <= kMoves + 1; ++i) QTest::mouseMove(pad.imgPad(), point(i));
+  QTest::mouseRelease(pad.imgPad(), Qt::LeftButton, {}, point(kMoves + 1));
   const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-  for (int i = 0; i <= kMoves; ++i) {
+  for (int i = 1; i <= kMoves + 1; ++i) {
     expected.push_back({0xB0, 0x10, static_cast<std::uint8_t>(point(i).x())});
     expected.push_back({0xB0, 0x11, static_cast<std::uint8_t>(point(i).y())});
   }
