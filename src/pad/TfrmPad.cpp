@@ -14,7 +14,8 @@ namespace {
 
 QPoint PixelOf(const QMouseEvent* event) {
   // Floor, not round: a point left of or above the pad must stay negative.
-  return QPoint(static_cast<int>(std::floor(event->position().x())), static_cast<int>(std::floor(event->position().y())));
+  const QPointF at = event->position();
+  return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }
 
 }  // namespace
@@ -94,11 +95,13 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
     side.combo->setGeometry(side.x, 40, 134, 20);
     connect(side.combo, &QComboBox::activated, this,
             [this, controller = side.controller](int index) { pad_.*controller = pad::getController(index); });
-    widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), caption, QRect(side.x, 84, 100, 16));
-    side.follows = widgets::Caption(panel, side.followsName, "0", QRect(side.x + 102, 84, 32, 16));
+    widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), caption, QRect(side.x, 84, 106, 16));
+    side.follows = widgets::Caption(panel, side.followsName, "0", QRect(side.x + 106, 84, 28, 16),
+                                    Qt::AlignRight | Qt::AlignVCenter);
     side.follows->setAccessibleName(caption + " Wert");
-    widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 100, 16));
-    side.pressed = widgets::Caption(panel, side.pressedName, "0", QRect(side.x + 102, 108, 32, 16));
+    widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 106, 16));
+    side.pressed = widgets::Caption(panel, side.pressedName, "0", QRect(side.x + 106, 108, 28, 16),
+                                    Qt::AlignRight | Qt::AlignVCenter);
     side.pressed->setAccessibleName(caption + " gedrückt");
   }
 }
