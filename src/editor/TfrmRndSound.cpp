@@ -1,6 +1,7 @@
 #include "editor/TfrmRndSound.h"
 
 #include <QGroupBox>
+#include <QShowEvent>
 #include <map>
 
 #include "app/ErrorGuard.h"
@@ -73,7 +74,8 @@ QCheckBox* TfrmRndSound::Box(std::string_view control) const {
 }
 
 void TfrmRndSound::showEvent(QShowEvent* event) {
-  FormShow();
+  // Shown by the program, not merely restored from the task bar.
+  if (!event->spontaneous()) FormShow();
   TBorderlessWindow::showEvent(event);
 }
 

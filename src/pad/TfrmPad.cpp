@@ -107,7 +107,8 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
 }
 
 void TfrmPad::showEvent(QShowEvent* event) {
-  missingListReported_ = false;  // a new opening may report a missing list again
+  // A new opening (not a restore from the task bar) may report a missing list again.
+  if (!event->spontaneous()) missingListReported_ = false;
   TBorderlessWindow::showEvent(event);
 }
 
