@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
@@ -14,27 +15,43 @@
 namespace dazur {
 
 Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
-                         std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings)
-    : state_(state),
+                         std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings,
+                         OtherWindows otherWindows)
+    : otherWindows_(otherWindows),
+      state_(state),
       main_(std::make_unique<TfrmMain>(state, std::move(outBackend), std::move(inBackend), std::move(settings),
                                        *this)),
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
-  auto system = std::make_unique<TfrmSystem>(state, main_->Protocol());
+  if (otherWindows_ == OtherWindows::WithMain) CreateOtherWindows();
+}
+
+void Application::StartAfterFirstPaint() {
+  main_->FormCreateAfterFirstPaint();
+  if (otherWindows_ == OtherWindows::WithMain) return;
+  // Installed after the ports' step, so it sees the first paint before it (Qt asks the newest
+  // event filter first) and every window exists before the device can answer.
+  RunAfterFirstPaint(*main_, [this] { RunGuarded([this] { CreateOtherWindows(); }); });
+}
+
+void Application::CreateOtherWindows() {
+  if (!windows_.empty()) return;
+  // In the order of creation of the original windows; each exists once for the whole run.
+  auto system = std::make_unique<TfrmSystem>(state_, main_->Protocol());
   frmSystem_ = system.get();
   windows_[Window::System] = std::move(system);
-  auto effect = std::make_unique<TfrmEffect>(state, main_->Protocol());
+  auto effect = std::make_unique<TfrmEffect>(state_, main_->Protocol());
   frmEffect_ = effect.get();
   windows_[Window::Effect] = std::move(effect);
-  auto percSet = std::make_unique<TfrmPercSet>(state, main_->Protocol(), main_->MidiOutput(), main_->FileDialogs());
+  auto percSet = std::make_unique<TfrmPercSet>(state_, main_->Protocol(), main_->MidiOutput(), main_->FileDialogs());
   frmPercSet_ = percSet.get();
   windows_[Window::PercSet] = std::move(percSet);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
-  windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state, main_->Protocol());
-  windows_[Window::RndSound] = std::make_unique<TfrmRndSound>(state, main_->Protocol(), *this,
+  windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state_, main_->Protocol());
+  windows_[Window::RndSound] = std::make_unique<TfrmRndSound>(state_, main_->Protocol(), *this,
                                                               [this] { return main_->WaveFieldCount(); });
-  windows_[Window::Pad] = std::make_unique<TfrmPad>(state, main_->MidiOutput());
+  windows_[Window::Pad] = std::make_unique<TfrmPad>(state_, main_->MidiOutput());
 }
 
 Application::~Application() {
@@ -66,8 +83,16 @@ void Application::LoadWaveList(int part) { main_->LoadWaveList(part); }
 void Application::ShowWaveList(int part) { main_->ShowWaveList(part); }
 void Application::ShowRomVersion(const std::string& text) { main_->ShowRomVersion(text); }
 
-void Application::ShowSystem() { frmSystem_->ShowSystem(); }
-void Application::ShowEffects() { frmEffect_->ShowEffects(); }
-void Application::ShowPercSetEntry(std::uint8_t slot) { frmPercSet_->ShowPercSetEntry(slot); }
+// No dump arrives before the windows exist (they are built before the ports open); the checks
+// keep an early call harmless all the same.
+void Application::ShowSystem() {
+  if (frmSystem_) frmSystem_->ShowSystem();
+}
+void Application::ShowEffects() {
+  if (frmEffect_) frmEffect_->ShowEffects();
+}
+void Application::ShowPercSetEntry(std::uint8_t slot) {
+  if (frmPercSet_) frmPercSet_->ShowPercSetEntry(slot);
+}
 
 }  // namespace dazur

@@ -24,8 +24,15 @@ class TBorderlessWindow;
 
 class Application final : public DeviceViews, public WindowOpener {
  public:
+  // When the windows besides the main one are built: with it, or right after its first paint.
+  enum class OtherWindows { WithMain, AfterFirstPaint };
   Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
-              std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings);
+              std::shared_ptr<midi::MidiInBackend> inBackend, SettingsFile settings,
+              OtherWindows otherWindows = OtherWindows::WithMain);
+  // The program's start: the main window's start-up, its ports opened after its first paint.
+  // Windows left for after that paint are built before the ports open, so the first window
+  // waits for neither and every window exists before the device can answer.
+  void StartAfterFirstPaint();
   ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -46,6 +53,9 @@ class Application final : public DeviceViews, public WindowOpener {
   void ShowRomVersion(const std::string& text) override;
 
  private:
+  void CreateOtherWindows();
+
+  OtherWindows otherWindows_;
   TDeviceState& state_;
   std::unique_ptr<TfrmMain> main_;
   IncomingMessages incoming_;

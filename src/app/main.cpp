@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   int result = 0;
   {
-    dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings));
+    dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings),
+                                   dazur::Application::OtherWindows::AfterFirstPaint);
     dazur::TfrmMain& main = application.Main();
-    main.FormCreateAfterFirstPaint();
+    application.StartAfterFirstPaint();
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));
     main.show();
     result = QApplication::exec();

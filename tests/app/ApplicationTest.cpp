@@ -87,5 +87,26 @@ TEST_F(ApplicationTest, TheToolbarOpensTheSettingsWindowsCentredEachTimeAndTheyH
   EXPECT_TRUE(errors.isEmpty());
 }
 
+// The program's start: the main window shows before any other window is built or any port
+// opens; by the time the identity request goes out every window exists.
+TEST_F(ApplicationTest, StartBuildsTheOtherWindowsAfterTheFirstPaintBeforeThePortsOpen) {
+  WriteSettings("[Settings]\nMidiIn=Device In\nMidiOut=Device\n");
+  app = std::make_unique<Application>(state, backend, backend, SettingsFile(SettingsPath()),
+                                      Application::OtherWindows::AfterFirstPaint);
+  window = &app->Main();
+  app->StartAfterFirstPaint();
+  EXPECT_EQ(app->WindowOf(Window::System), nullptr);
+  EXPECT_FALSE(window->MidiOutput().IsOpen());
+  app->ShowPercSetEntry(0);  // a call before the windows exist is harmless
+
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Sent().empty(); }, 3000)) << "the identity request after the paint";
+  for (Window w : {Window::System, Window::Effect, Window::PercSet, Window::Info, Window::Mixer, Window::RndSound,
+                   Window::Pad}) {
+    EXPECT_NE(app->WindowOf(w), nullptr) << static_cast<int>(w);
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 }  // namespace
 }  // namespace dazur
