@@ -1,5 +1,6 @@
 #include "app/IncomingMessages.h"
 
+#include "app/SysexProtocol.h"
 #include "midi/TMidiInput.h"
 
 namespace dazur {
@@ -12,17 +13,52 @@ std::uint8_t ByteAt(const std::string& text, std::size_t i) {
   return static_cast<std::uint8_t>(std::stoi(text.substr(2 * i, 2), nullptr, 16));
 }
 
-// Reply kinds with a fixed length, and the parser for each.
-struct DumpKind {
+// The start of a message the device sends for each kind of reply. The expected kind stays set
+// after a reply, so that the device can push further dumps of that kind; only what carries the
+// device's header for that kind is taken, and anything else (noise, another client's SysEx, a
+// dump of another kind or another part) is ignored.
+bool IsIdentityReply(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
+  // F0 7E <device number> 06 02 3F 25, reaching byte 13, the last one read.
+  return count >= 14 && bytes[0] == 0xF0 && bytes[1] == 0x7E && bytes[2] < 0x80 && bytes[3] == 0x06 &&
+         bytes[4] == 0x02 && bytes[5] == sysex::kManufacturer && bytes[6] == sysex::kModel;
+}
+
+// F0 3F 00 25 44 section part: the dump header with its address.
+bool IsDump(const std::uint8_t* bytes, std::uint16_t count, std::uint8_t section, std::uint8_t part) {
+  return count >= 7 && bytes[0] == sysex::kStart && bytes[1] == sysex::kManufacturer &&
+         bytes[2] == sysex::kDeviceNumber && bytes[3] == sysex::kModel && bytes[4] == sysex::kDataSet &&
+         bytes[5] == section && bytes[6] == part;
+}
+
+bool IsSystemDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
+  return IsDump(bytes, count, sysex::kSectionSystem, 0x00);
+}
+bool IsEffectDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
+  return IsDump(bytes, count, sysex::kSectionSound, 0x00);
+}
+// Only a dump of the part it is stored into.
+bool IsSoundDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state) {
+  return IsDump(bytes, count, sysex::kSectionSound, state.CurrentPart);
+}
+// Any of the twenty sets: a set other than the one on screen is stored all the same.
+bool IsPercSetDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
+  if (count < 7) return false;
+  const std::uint8_t section = bytes[5];
+  return section >= PercSetLetter(0) && section <= PercSetLetter(19) && IsDump(bytes, count, section, bytes[6]);
+}
+
+// Reply kinds, the header each must carry, and the parser for each.
+struct ReplyKind {
   std::uint8_t expected;
+  bool (*carriesHeader)(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state);
   void (IncomingMessages::*parse)(const std::string&);
 };
-constexpr DumpKind kParsers[] = {
-    {kReplyIdentity, &IncomingMessages::ParseIdentityReply},
-    {kReplySystem, &IncomingMessages::ParseSystemDump},
-    {kReplyEffects, &IncomingMessages::ParseEffectDump},
-    {kReplySound, &IncomingMessages::ParseSoundDump},
-    {kReplyPercSet, &IncomingMessages::ParsePercSetDump},
+constexpr ReplyKind kParsers[] = {
+    {kReplyIdentity, &IsIdentityReply, &IncomingMessages::ParseIdentityReply},
+    {kReplySystem, &IsSystemDump, &IncomingMessages::ParseSystemDump},
+    {kReplyEffects, &IsEffectDump, &IncomingMessages::ParseEffectDump},
+    {kReplySound, &IsSoundDump, &IncomingMessages::ParseSoundDump},
+    {kReplyPercSet, &IsPercSetDump, &IncomingMessages::ParsePercSetDump},
 };
 
 }  // namespace
@@ -48,8 +84,10 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
 }
 
 void IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
-  for (const DumpKind& kind : kParsers) {
+  if (bytes == nullptr) count = 0;
+  for (const ReplyKind& kind : kParsers) {
     if (kind.expected != state_.ExpectedReply) continue;
+    if (!kind.carriesHeader(bytes, count, state_)) return;
     state_.ReceivedHex = HexText(bytes, count);
     (this->*kind.parse)(state_.ReceivedHex);
     if (OnReplyTaken) OnReplyTaken();
@@ -76,7 +114,9 @@ void IncomingMessages::ParseIdentityReply(const std::string& text) {
   }
   if (text.compare(16, 2, "01") == 0) state_.CapabilityFlags[1] = '1';
   views_.LoadWaveList(kKick);
-  views_.ShowWaveList(kKick);
+  // The wave field shows the Kick list only while Kick is on screen: on another part it would
+  // name that part's waves after the Kick's.
+  if (state_.CurrentPart == kKick) views_.ShowWaveList(kKick);
   state_.RomVersion = {text[21], '.', text[25], text[27]};
   views_.ShowRomVersion("RomVers: " + state_.RomVersion);
 }

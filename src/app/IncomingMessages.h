@@ -1,6 +1,7 @@
 #pragma once
-// The device's replies: each queued SysEx message becomes hex text, is taken for the kind of
-// reply last asked for, checked for its length, decoded into the state and shown.
+// The device's replies: each queued SysEx message is taken for the kind of reply last asked for
+// when it carries the device's header for that kind, becomes hex text, is checked for its length,
+// decoded into the state and shown. Everything else is ignored without a word.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ class IncomingMessages {
 
   // The input port's OnMidiInput: drains every waiting event.
   void MidiInputMidiInput(midi::TMidiInput& port);
-  // One received SysEx message, taken as ExpectedReply says.
+  // One received SysEx message, taken as ExpectedReply says; count bytes from bytes.
   void Handle(const std::uint8_t* bytes, std::uint16_t count);
 
   void ParseIdentityReply(const std::string& text);

@@ -5,43 +5,48 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <vector>
+
+#include "app/SettingsText.h"
 
 namespace dazur {
 namespace {
 
 constexpr const char* kSection = "Settings";
+constexpr const char* kNone = "None";
 
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+enum class FileState { Missing, Read, Unreadable };
+
+FileState ReadWhole(const std::filesystem::path& path, std::string& text) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return FileState::Missing;
+  if (error || !std::filesystem::is_regular_file(status)) return FileState::Unreadable;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > SettingsFile::kMaxFileSize) return FileState::Unreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FileState::Unreadable;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return FileState::Unreadable;
+  text = std::move(contents).str();
+  return FileState::Read;
 }
 
-bool IsSectionHeader(const std::string& line, std::string* name) {
-  const std::string t = Trim(line);
-  if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-  if (name) *name = Trim(t.substr(1, t.size() - 2));
-  return true;
+std::string UnreadableText(const std::filesystem::path& path) {
+  return "Datei " + path.string() + " kann nicht gelesen werden";
 }
 
-// Section and key names compare without regard to case, as profile files do.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+std::string RefusedText(settings_text::ValueProblem problem, const std::string& key) {
+  switch (problem) {
+    case settings_text::ValueProblem::TooLong:
+      return "Der Portname für " + key + " ist länger als " + std::to_string(settings_text::kMaxValueLength) +
+             " Zeichen";
+    case settings_text::ValueProblem::ControlCharacter:
+      return "Der Portname für " + key + " enthält Steuerzeichen";
+    case settings_text::ValueProblem::None:
+      break;
   }
-  return true;
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return {};
 }
 
 bool Writable(const std::filesystem::path& dir) { return !dir.empty() && access(dir.c_str(), W_OK) == 0; }
@@ -54,62 +59,73 @@ std::filesystem::path SettingsFile::Locate(const std::filesystem::path& programD
   return userConfigDir / kSettingsFileName;
 }
 
-std::string SettingsFile::ReadSetting(const std::string& key) const {
-  std::string section;
-  for (const std::string& line : ReadLines(path_)) {
-    if (IsSectionHeader(line, &section)) continue;
-    if (!SameName(section, kSection)) continue;
-    const auto eq = line.find('=');
-    if (eq == std::string::npos || !SameName(Trim(line.substr(0, eq)), key)) continue;
-    return Trim(line.substr(eq + 1));
+SettingsFile::ReadResult SettingsFile::ReadSettings(const std::vector<std::string>& keys) const {
+  ReadResult result;
+  result.values.assign(keys.size(), kNone);
+  std::string text;
+  switch (ReadWhole(path_, text)) {
+    case FileState::Missing:
+      return result;
+    case FileState::Unreadable:
+      result.problems.push_back(UnreadableText(path_));
+      return result;
+    case FileState::Read:
+      break;
   }
-  return "None";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const settings_text::Lookup found = settings_text::Find(text, kSection, keys[i]);
+    if (found.problem != settings_text::ValueProblem::None) {
+      result.problems.push_back(RefusedText(found.problem, keys[i]) + " (" + path_.string() + ")");
+    } else if (found.found) {
+      result.values[i] = found.value;
+    }
+  }
+  return result;
 }
 
-void SettingsFile::WriteSetting(const std::string& key, const std::string& value) const {
-  std::vector<std::string> lines = ReadLines(path_);
-  std::string section;
-  bool written = false;
-  std::size_t sectionEnd = std::string::npos;  // where a new key of our section would go
-  for (std::size_t i = 0; i < lines.size() && !written; ++i) {
-    if (IsSectionHeader(lines[i], &section)) {
-      if (SameName(section, kSection)) sectionEnd = i + 1;
-      continue;
-    }
-    if (!SameName(section, kSection)) continue;
-    if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
-    const auto eq = lines[i].find('=');
-    if (eq != std::string::npos && SameName(Trim(lines[i].substr(0, eq)), key)) {
-      lines[i] = key + "=" + value;
-      written = true;
-    }
-  }
-  if (!written) {
-    if (sectionEnd == std::string::npos) {
-      lines.push_back(std::string("[") + kSection + "]");
-      sectionEnd = lines.size();
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), key + "=" + value);
-  }
+std::string SettingsFile::ReadSetting(const std::string& key) const { return ReadSettings({key}).values.front(); }
 
+void SettingsFile::WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) const {
+  for (const auto& [key, value] : values) {
+    const settings_text::ValueProblem problem = settings_text::CheckValue(value);
+    if (problem != settings_text::ValueProblem::None) {
+      throw std::runtime_error(RefusedText(problem, key) + " und wird nicht gespeichert");
+    }
+  }
+  std::string text;
+  if (ReadWhole(path_, text) == FileState::Unreadable) {
+    // Writing now would replace whatever the file holds besides the port names.
+    throw std::runtime_error(UnreadableText(path_) + ", die Einstellungen werden nicht gespeichert");
+  }
+  for (const auto& [key, value] : values) text = settings_text::WithValue(text, kSection, key, value);
+
+  const std::string failed = "Datei " + path_.string() + " kann nicht geschrieben werden";
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);
   const std::filesystem::path temp = path_.string() + ".tmp";
   {
-    std::ofstream out(temp, std::ios::trunc);
-    for (const std::string& line : lines) out << line << '\n';
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
     out.flush();
     if (!out) {
       std::filesystem::remove(temp, ignored);
-      throw std::runtime_error("Datei " + path_.string() + " kann nicht geschrieben werden");
+      throw std::runtime_error(failed);
     }
   }
+  // The file keeps the permissions it had.
+  std::error_code noStatus;
+  const std::filesystem::file_status previous = std::filesystem::status(path_, noStatus);
+  if (!noStatus) std::filesystem::permissions(temp, previous.permissions(), ignored);
   std::error_code renamed;
   std::filesystem::rename(temp, path_, renamed);
   if (renamed) {
     std::filesystem::remove(temp, ignored);
-    throw std::runtime_error("Datei " + path_.string() + " kann nicht geschrieben werden");
+    throw std::runtime_error(failed);
   }
+}
+
+void SettingsFile::WriteSetting(const std::string& key, const std::string& value) const {
+  WriteSettings({{key, value}});
 }
 
 }  // namespace dazur

@@ -1,9 +1,13 @@
 #pragma once
 // The settings file "dazur.ini": section "Settings" with the port names. A missing file, section
-// or key reads as "None". Writes go to a temporary file in the same folder and are renamed into
-// place, so a failed write never destroys the previous file.
+// or key reads as "None". A file that exists but cannot be read also reads as "None", and says so
+// once; it is then never overwritten, since its other contents would be lost. Writes change only
+// their keys, go to a temporary file in the same folder and are renamed into place, so a failed
+// write never destroys the previous file.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dazur {
 
@@ -11,14 +15,26 @@ inline const char* const kSettingsFileName = "dazur.ini";
 
 class SettingsFile {
  public:
+  // Larger files are not read: no settings file of this program comes anywhere near it.
+  static constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
+
   explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
   // Beside the program when its folder is writable, else in the user's configuration folder.
   static std::filesystem::path Locate(const std::filesystem::path& programDir,
                                       const std::filesystem::path& userConfigDir);
 
+  struct ReadResult {
+    std::vector<std::string> values;    // one per key asked for; "None" when missing or refused
+    std::vector<std::string> problems;  // German texts: the file unreadable (once), values refused
+  };
+  // Reads the file once for all the keys.
+  ReadResult ReadSettings(const std::vector<std::string>& keys) const;
   std::string ReadSetting(const std::string& key) const;
-  // Raises std::runtime_error with a German text when the file cannot be written.
+
+  // Raise std::runtime_error with a German text when a value is refused (too long, control
+  // characters) or the file cannot be read or written; the file is then left as it was.
+  void WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) const;
   void WriteSetting(const std::string& key, const std::string& value) const;
 
   const std::filesystem::path& Path() const { return path_; }

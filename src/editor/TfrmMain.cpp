@@ -497,10 +497,9 @@ void TfrmMain::btFreePadClick() {
 void TfrmMain::InitDeviceState() {
   state_.CapabilityFlags = "00";
   state_.RomVersion = "?.???";
-  state_.MidiInName = settings_.ReadSetting("MidiIn");
-  if (state_.MidiInName.empty()) state_.MidiInName = kNoPort;
-  state_.MidiOutName = settings_.ReadSetting("MidiOut");
-  if (state_.MidiOutName.empty()) state_.MidiOutName = kNoPort;
+  const SettingsFile::ReadResult settings = settings_.ReadSettings({"MidiIn", "MidiOut"});
+  state_.MidiInName = settings.values[0].empty() ? kNoPort : settings.values[0];
+  state_.MidiOutName = settings.values[1].empty() ? kNoPort : settings.values[1];
   state_.InputDeviceNames.clear();
   state_.OutputDeviceNames.clear();
   statusBar_->SetPanelText(0, QString::fromStdString(state_.MidiInName));
@@ -510,6 +509,12 @@ void TfrmMain::InitDeviceState() {
   state_.CurrentPart = kKick;
   sliders_.at("slbGlideTime")->setEnabled(false);
   for (int part = kKick; part <= kBass; ++part) state_.PartRecord(part)[kPanByte] = 64;
+  // Said once, and the start goes on with "None" for what could not be read.
+  if (!settings.problems.empty()) {
+    std::string text;
+    for (const std::string& problem : settings.problems) text += (text.empty() ? "" : "\n") + problem;
+    ShowError(QString::fromStdString(text));
+  }
 }
 
 void TfrmMain::OpenPorts() {

@@ -1,9 +1,44 @@
 #include "settings/TfrmMidi.h"
 
+#include <QKeyEvent>
+#include <string_view>
+
 #include "app/ErrorGuard.h"
+#include "app/ErrorText.h"
 #include "editor/TfrmMain.h"
 
 namespace dazur {
+namespace {
+
+// "None" and the port's devices as the system lists them now. A port reads its device count once,
+// when it is made; its SetDeviceID asks the system afresh and refuses an id past the last device,
+// which ends the list, so a device plugged in since the start is listed too.
+template <typename Error, typename Port>
+std::vector<std::string> ListedNow(Port& port) {
+  std::vector<std::string> names = {kNoPort};
+  for (unsigned id = 0; id <= 0xFFFF; ++id) {
+    try {
+      port.SetDeviceID(static_cast<std::uint16_t>(id));
+    } catch (const Error& error) {
+      if (std::string_view(error.what()) == "Invalid device ID") break;
+      throw;
+    }
+    names.push_back(port.ProductName());
+  }
+  return names;
+}
+
+// Fills a list and shows the current choice; a device that is gone is still shown under its
+// name, so that OK never writes a choice the user did not make.
+void Fill(QComboBox* box, const std::vector<std::string>& names, const std::string& current) {
+  box->clear();
+  for (const std::string& name : names) box->addItem(QString::fromStdString(name));
+  const QString chosen = QString::fromStdString(current.empty() ? kNoPort : current);
+  if (box->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) box->addItem(chosen);
+  box->setCurrentIndex(box->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+}  // namespace
 
 TfrmMidi::TfrmMidi(TfrmMain& main)
     : TBorderlessWindow("MidiSetup", " Midi Setup", QSize(260, 120), &main, false), main_(main) {
@@ -11,9 +46,10 @@ TfrmMidi::TfrmMidi(TfrmMain& main)
   setModal(true);
   auto* panel = widgets::FlatPanel(this, "panMidi", QRect(3, 3, 254, 114));
   panWindow->setParent(panel);
-  btExit->setParent(panel);
-  btExit->hide();  // no close button: the choice ends with OK
-  PlaceTitle(QRect(6, 6, 242, 17), 0, 0);
+  btExit->setParent(panel);  // closing cancels the setup
+  btExit->setToolTip("Abbrechen");
+  btExit->setAccessibleName("Abbrechen");
+  PlaceTitle(QRect(6, 6, 222, 17), 0, 231);
   widgets::Caption(panel, "lblMidiIn", "Midi In", QRect(8, 32, 60, 20));
   cmbMidiIn = new QComboBox(panel);
   widgets::Name(cmbMidiIn, "cmbMidiIn", "Midi In");
@@ -30,43 +66,50 @@ TfrmMidi::TfrmMidi(TfrmMain& main)
 
 void TfrmMidi::ListMidiDevices() {
   TDeviceState& state = main_.State();
-  state.InputDeviceNames = {kNoPort};
-  midi::TMidiInput& input = main_.MidiInput();
-  for (unsigned id = 0; id < input.DeviceCount(); ++id) {
-    input.SetDeviceID(static_cast<std::uint16_t>(id));
-    state.InputDeviceNames.push_back(input.ProductName());
-  }
-  state.OutputDeviceNames = {kNoPort};
-  midi::TMidiOutput& output = main_.MidiOutput();
-  for (unsigned id = 0; id < output.DeviceCount(); ++id) {
-    output.SetDeviceID(static_cast<int>(id));
-    state.OutputDeviceNames.push_back(output.ProductName());
-  }
+  state.InputDeviceNames = ListedNow<midi::EMidiInputError>(main_.MidiInput());
+  state.OutputDeviceNames = ListedNow<midi::EmidioutputError>(main_.MidiOutput());
 }
 
 void TfrmMidi::FormCreate() {
   TDeviceState& state = main_.State();
-  if (state.InputDeviceNames.empty() || state.OutputDeviceNames.empty()) ListMidiDevices();
-  cmbMidiIn->clear();
-  cmbMidiOut->clear();
-  for (const std::string& name : state.InputDeviceNames) cmbMidiIn->addItem(QString::fromStdString(name));
-  for (const std::string& name : state.OutputDeviceNames) cmbMidiOut->addItem(QString::fromStdString(name));
-  cmbMidiIn->setCurrentText(QString::fromStdString(state.MidiInName));
-  cmbMidiOut->setCurrentText(QString::fromStdString(state.MidiOutName));
+  // Listed every time: devices come and go while the program runs.
+  state.InputDeviceNames = {kNoPort};
+  state.OutputDeviceNames = {kNoPort};
+  ListMidiDevices();
+  Fill(cmbMidiIn, state.InputDeviceNames, state.MidiInName);
+  Fill(cmbMidiOut, state.OutputDeviceNames, state.MidiOutName);
 }
 
 void TfrmMidi::btMidiOkClick() {
   TDeviceState& state = main_.State();
   state.MidiInName = cmbMidiIn->currentText().isEmpty() ? kNoPort : cmbMidiIn->currentText().toStdString();
   state.MidiOutName = cmbMidiOut->currentText().isEmpty() ? kNoPort : cmbMidiOut->currentText().toStdString();
-  main_.Settings().WriteSetting("MidiIn", state.MidiInName);
-  main_.Settings().WriteSetting("MidiOut", state.MidiOutName);
+  // A choice that cannot be kept is still used for this run; the user hears why it was not kept.
+  try {
+    main_.Settings().WriteSettings({{"MidiIn", state.MidiInName}, {"MidiOut", state.MidiOutName}});
+  } catch (const std::exception& error) {
+    ShowError(QString::fromStdString(ErrorBoxText(error.what()) + "\nDie gewählten Ports gelten nur bis zum Programmende"));
+  }
   main_.ClosePorts();
   main_.OpenPorts();
   state.CapabilityFlags = "00";
   state.RomVersion = "?.???";
   main_.Protocol().RequestIdentity();
   accept();
+}
+
+void TfrmMidi::reject() {
+  QDialog::reject();
+  // Nothing was chosen: the ports of before open again, as the status bar still names them.
+  RunGuarded([this] { main_.OpenPorts(); });
+}
+
+void TfrmMidi::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  TBorderlessWindow::keyPressEvent(event);
 }
 
 }  // namespace dazur

@@ -59,7 +59,8 @@ TEST(IncomingFlood, NoiseAndDumpsOfTheWrongKindChangeNothing) {
 
     // And the port still works for a real dump.
     Bytes dump(48, 0x00);
-    dump.front() = 0xF0;
+    const std::uint8_t header[] = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kSnare};
+    std::copy(std::begin(header), std::end(header), dump.begin());
     dump.back() = 0xF7;
     dump[8 + 0x03] = 0x55;
     backend->Inject(0, dump);

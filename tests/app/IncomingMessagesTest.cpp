@@ -101,34 +101,81 @@ TEST_F(IncomingMessagesTest, WrongLengthOrNothingExpectedChangesNothing) {
 TEST_F(IncomingMessagesTest, IdentityReplies) {
   const struct {
     const char* what;
+    std::uint8_t part;
     Bytes reply;
     const char* flags;
     const char* version;
     Calls calls;
   } cases[] = {
-      {"both flags", kIdentity11, "11", "1.25",
+      {"both flags", kKick, kIdentity11, "11", "1.25",
        {"SetLfoGroupEnabled true", "LoadWaveList 1", "ShowWaveList 1", "RomVers: 1.25"}},
-      {"flag 1 off",
+      {"flag 1 off", kKick,
        {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7}, "01", "1.25",
        {"SetLfoGroupEnabled false", "LoadWaveList 1", "ShowWaveList 1", "RomVers: 1.25"}},
-      {"foreign maker",
-       {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x41, 0x25, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7}, "00", "?.???",
-       {"RomVers: ?.???"}},
-      {"too short to read", {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x01, 0xF7}, "00", "?.???",
-       {"RomVers: ?.???"}},
-      {"empty", {}, "00", "?.???", {"RomVers: ?.???"}},
+      {"another device number, on Bass: the wave field keeps the Bass list", kBass,
+       {0xF0, 0x7E, 0x10, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x07, 0xF7}, "10", "2.07",
+       {"SetLfoGroupEnabled true", "LoadWaveList 1", "RomVers: 2.07"}},
   };
   for (const auto& c : cases) {
     views.calls.clear();
     state.CapabilityFlags = "11";
     state.RomVersion = "9.99";
-    state.CurrentPart = kBass;
+    state.CurrentPart = c.part;
     Receive(kReplyIdentity, c.reply);
     EXPECT_EQ(state.CapabilityFlags, c.flags) << c.what;
     EXPECT_EQ(state.RomVersion, c.version) << c.what;
     EXPECT_EQ(views.calls, c.calls) << c.what;
     EXPECT_EQ(state.ExpectedReply, kReplyIdentity) << "a reply does not change what is expected";
   }
+}
+
+// The expected kind stays set after its reply; what arrives later without the device's header
+// for that kind (another client's SysEx, a dump of another part) must leave everything alone.
+TEST_F(IncomingMessagesTest, StraySysexWithoutTheHeaderOfTheExpectedKindIsIgnored) {
+  Bytes percSetPart1 = Dump(0x50, 0x01, 144);
+  Bytes noF0 = Dump(0x01, 0x02, 39);
+  noF0[0] = 0x00;
+  const struct {
+    const char* what;
+    std::uint8_t expected;
+    Bytes message;
+  } cases[] = {
+      {"three bytes", kReplyIdentity, {0xF0, 0x00, 0xF7}},
+      {"identity of another maker", kReplyIdentity,
+       {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x41, 0x25, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7}},
+      {"3F 25 elsewhere in the first bytes", kReplyIdentity,
+       {0xF0, 0x3F, 0x25, 0x06, 0x02, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7}},
+      {"identity cut before the version", kReplyIdentity, {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x01, 0xF7}},
+      {"empty", kReplyIdentity, {}},
+      {"48 bytes of anything", kReplySound, [] { Bytes b(48, 0x11); b.front() = 0xF0; b.back() = 0xF7; return b; }()},
+      {"sound dump of another part", kReplySound, Dump(0x01, 0x03, 39)},
+      {"sound dump without F0", kReplySound, noF0},
+      {"effects dump while a sound dump is expected", kReplySound, Dump(0x01, 0x00, 39)},
+      {"sound dump as a system dump", kReplySystem, Dump(0x01, 0x02, 9)},
+      {"data set command R", kReplySystem, [] { Bytes b = Dump(0x00, 0x00, 9); b[4] = 0x52; return b; }()},
+      {"sound dump as an effects dump", kReplyEffects, Dump(0x01, 0x02, 23)},
+      {"section past the last perc set", kReplyPercSet, Dump(0x64, 0x00, 144)},
+      {"sound section as a perc set", kReplyPercSet, Dump(0x01, 0x00, 144)},
+  };
+  for (const auto& c : cases) {
+    views.calls.clear();
+    state.CurrentPart = kSnare;
+    state.CapabilityFlags = "11";
+    state.RomVersion = "1.25";
+    const TDeviceState before = state;
+    Receive(c.expected, c.message);
+    EXPECT_EQ(state.PartRecords, before.PartRecords) << c.what;
+    EXPECT_EQ(state.SoundWorkCopy, before.SoundWorkCopy) << c.what;
+    EXPECT_EQ(state.SystemBlock, before.SystemBlock) << c.what;
+    EXPECT_EQ(state.EffectBlock, before.EffectBlock) << c.what;
+    EXPECT_EQ(state.PercSetTable, before.PercSetTable) << c.what;
+    EXPECT_EQ(state.CapabilityFlags, "11") << c.what;
+    EXPECT_EQ(state.RomVersion, "1.25") << c.what;
+    EXPECT_TRUE(views.calls.empty()) << c.what;
+  }
+  // A perc set dump is taken whatever its part byte says, as the device's dumps of any set are.
+  Receive(kReplyPercSet, percSetPart1);
+  EXPECT_EQ(state.PercSetTable[11][11], 143 & 0x7F);
 }
 
 TEST(HexText, IsUpperCaseAndCutAt200Bytes) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/ErrorText.h"
+#include "app/SettingsText.h"
 
 namespace dazur {
 namespace {
@@ -78,6 +79,69 @@ TEST(ErrorBoxText, AddsAFullStopAfterLettersAndDigitsOnly) {
       {"", ""},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(ErrorBoxText(text), shown) << text;
+}
+
+}  // namespace
+}  // namespace dazur
+
+namespace dazur {
+namespace {
+
+using settings_text::Find;
+using settings_text::ValueProblem;
+using settings_text::WithValue;
+
+// Every other byte of the file stays: comments, other sections, line endings, a missing last
+// line end; a line is added where the section ends.
+TEST(SettingsText, ChangesOnlyItsKey) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string value;
+    std::string after;
+  } cases[] = {
+      {"empty file", "", "Box", "[Settings]\nMidiIn=Box\n"},
+      {"replaced in place, CRLF kept", "; c\r\n[Settings]\r\nmidiin = Old \r\nMidiOut=X\r\n[B]\r\nk=v",
+       "Box", "; c\r\n[Settings]\r\nMidiIn=Box\r\nMidiOut=X\r\n[B]\r\nk=v"},
+      {"added at the end of the section", "[Settings]\nMidiOut=X\n\n[B]\nMidiIn=other\n", "Box",
+       "[Settings]\nMidiOut=X\nMidiIn=Box\n\n[B]\nMidiIn=other\n"},
+      {"no line end after the last line", "[A]\nk=v", "Box", "[A]\nk=v\n[Settings]\nMidiIn=Box\n"},
+      {"blanks at the ends are quoted", "[Settings]\n", " Box ", "[Settings]\nMidiIn=\" Box \"\n"},
+      {"a quoted name keeps its quotes", "[Settings]\n", "\"Box\"", "[Settings]\nMidiIn=\"\"Box\"\"\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string after = WithValue(c.before, "Settings", "MidiIn", c.value);
+    EXPECT_EQ(after, c.after) << c.what;
+    EXPECT_EQ(Find(after, "Settings", "MidiIn").value, c.value) << c.what << ": reads back as written";
+  }
+}
+
+TEST(SettingsText, RefusesNamesThatAreNoNames) {
+  const struct {
+    std::string value;
+    ValueProblem problem;
+  } cases[] = {
+      {"USB MIDI\nMidiOut=Other Port", ValueProblem::ControlCharacter},
+      {"a\rb", ValueProblem::ControlCharacter},
+      {std::string("a\0b", 3), ValueProblem::ControlCharacter},
+      {"tab\there", ValueProblem::ControlCharacter},
+      {std::string(1025, 'x'), ValueProblem::TooLong},
+      {std::string(1024, 'x'), ValueProblem::None},
+      {"Gerät: Port 1 (ü)", ValueProblem::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(settings_text::CheckValue(c.value), c.problem) << c.value.substr(0, 40);
+    const auto found = Find("[Settings]\nMidiIn=" + c.value + "\n", "Settings", "MidiIn");
+    if (c.problem == ValueProblem::None) {
+      EXPECT_EQ(found.value, c.value);
+    } else if (c.value.find('\n') == std::string::npos) {
+      EXPECT_EQ(found.problem, c.problem) << "refused when read as well";
+      EXPECT_EQ(found.value, "");
+    }
+  }
+  // A line break in the file is a line break: the name ends there and injects nothing.
+  EXPECT_EQ(Find("[Settings]\nMidiIn=USB MIDI\nMidiOut=Other Port\n", "Settings", "MidiOut").value, "Other Port");
+  EXPECT_THROW(SettingsFile("/tmp/unused/dazur.ini").WriteSetting("MidiIn", "a\nMidiOut=b"), std::runtime_error);
 }
 
 }  // namespace

@@ -238,15 +238,17 @@ TEST_F(TfrmMainTest, ReturnAndEscapeOnTheWindowPressNothingAndCloseNothing) {
   EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndTheKickList) {
+TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndReloadsTheKickList) {
   TfrmMain& w = OpenConnected();
   w.SelectPart(kBass);
   backend->Inject(0, Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7});
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.StatusBar()->PanelText(2) == "RomVers: 1.25"; }, 2000));
   EXPECT_FALSE(Find("grbLFO")->isEnabled());
   EXPECT_FALSE(w.Slider("slbLFORate")->isEnabled());
-  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKick 0");
-  EXPECT_EQ(Find<QComboBox>("cmbSound")->currentIndex(), 0);
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveBass 0") << "Bass is on screen: its waves stay named";
+  w.SelectPart(kKick);
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKick 0") << "the basic list, flag 1 being off";
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->count(), 4);
 }
 
 }  // namespace
