@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 DAZUR_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev librtmidi-dev
   jackd2 libjack-jackd2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -25,6 +25,12 @@ dazur_install() {
 dazur_build() {
   cmake --preset release >/dev/null
   cmake --build --preset release
+}
+
+# The libFuzzer targets, built with clang: this also shows that the code builds with clang.
+dazur_build_fuzz() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
 }
 
 # Starts a JACK server with the dummy driver under a name of its own and exports it, so the
