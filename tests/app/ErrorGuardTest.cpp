@@ -54,8 +54,9 @@ TEST_F(ErrorGuardTest, ErrorTextsAreCutToAReadableLength) {
   EXPECT_TRUE(text.startsWith("MIDI Input Device xxx"));
   EXPECT_EQ(text.back(), QChar(0x2026));
   // A character outside the basic plane is never cut in half.
-  Fail(std::string(kMaxErrorTextLength - 3, 'a') + "\U0001F600\U0001F600");
-  EXPECT_FALSE(text.at(text.size() - 2).isHighSurrogate());
+  Fail(std::string(kMaxErrorTextLength - 2, 'a') + "\U0001F600\U0001F600");
+  EXPECT_TRUE(text.isValidUtf16());
+  EXPECT_EQ(text.size(), kMaxErrorTextLength - 1);
   EXPECT_EQ(ErrorBoxQText("kurz"), "kurz.");
 }
 
