@@ -118,8 +118,9 @@ TEST_F(DeviceRoundTrip, EditsOfEveryShapeReachTheDevice) {
 TEST_F(DeviceRoundTrip, DumpsSentBackToBackBothArrive) {
   SysexProtocol link(state, *output);
   state.ExpectedReply = kReplySound;
+  // Both of the part on screen: a dump of another part would not be stored.
   link.SendRequest(SoundRequestPayload(kKick));
-  link.SendRequest(SoundRequestPayload(kSnare));
+  link.SendRequest(SoundRequestPayload(kKick));
   ASSERT_TRUE(test::ProcessEventsUntil([&] { return views.calls.size() >= 2; }));
   EXPECT_EQ(views.calls, (std::vector<std::string>{"RefreshSoundPanel", "RefreshSoundPanel"}));
 }
