@@ -4,6 +4,7 @@
 // once; it is then never overwritten, since its other contents would be lost. Writes change only
 // their keys, go to a temporary file in the same folder and are renamed into place, so a failed
 // write never destroys the previous file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
