@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "midi/EventRing.h"
 #include "midi/LentBuffers.h"
@@ -210,8 +211,12 @@ std::unique_ptr<TMyMidiEvent> TMidiInput::NextEvent() {
       event->SysexData.reset(new std::uint8_t[event->SysexSize]);
       std::memcpy(event->SysexData.get(), header->Data(), event->SysexSize);
     }
-    header->bytesRecorded = 0;
-    Check(backend_->AddBuffer(handle_, header));  // on failure the item stays for a retry
+    // The buffer goes back empty; once it is back the MIDI thread owns it, so the count is
+    // cleared before and put back if the hand-over failed: the item stays for a retry, whole.
+    const std::uint32_t recorded = std::exchange(header->bytesRecorded, 0);
+    const MidiResult code = backend_->AddBuffer(handle_, header);
+    if (code != result::Ok) header->bytesRecorded = recorded;
+    Check(code);
   } else {
     event->StatusByte = static_cast<std::uint8_t>(item.packed & 0xFF);
     event->DataByte1 = static_cast<std::uint8_t>((item.packed >> 8) & 0xFF);

@@ -249,6 +249,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t lengt
   header->user = header;
   const MidiResult code = backend_->SendLong(handle_, header);
   if (code == result::Ok) {
+    error_ = code;
     ++pending_;  // the holder is the backend's until it reports the message done
     return;
   }

@@ -135,6 +135,19 @@ TEST_F(TMidiInputTest, EmptyBufferGivesAnEmptyEvent) {
   EXPECT_EQ(event->SysexData, nullptr);
 }
 
+TEST_F(TMidiInputTest, AFailedBufferHandBackKeepsTheEventWholeForTheRetry) {
+  OpenAndStart();
+  backend->Inject(0, kSysex);
+  ASSERT_EQ(port.EventCount(), 1);
+  backend->FailOperation(Op::AddBuffer, result::NoMemory);
+  EXPECT_NE(ErrorOf([&] { port.NextEvent(); }), "(nothing raised)");
+  EXPECT_EQ(port.Error(), result::NoMemory);
+  EXPECT_EQ(port.EventCount(), 1) << "the item stays";
+  backend->FailOperation(Op::AddBuffer, result::Ok);
+  EXPECT_EQ(Drain(), std::vector<Bytes>{kSysex}) << "the retry delivers the message, not an empty event";
+  EXPECT_EQ(port.Error(), result::Ok);
+}
+
 TEST_F(TMidiInputTest, NoBuffersMeansNoSysex) {
   for (auto configure : {+[](TMidiInput& p) { p.SetSysexBufferCount(0); }, +[](TMidiInput& p) { p.SetSysexBufferSize(0); }}) {
     TMidiInput other(backend);

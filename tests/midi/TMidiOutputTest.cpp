@@ -169,6 +169,9 @@ TEST_F(TMidiOutputTest, PlatformFailureWithoutTextUsesTheFallback) {
   const std::uint8_t message[] = {0xF0, 0xF7};
   EXPECT_EQ(ErrorOf([&] { port.SendLongMessage(message, 2); }), "Specified error number is out of range");
   EXPECT_EQ(port.Error(), 999);
+  backend->FailOperation(Op::SendLong, result::Ok);
+  port.SendLongMessage(message, 2);
+  EXPECT_EQ(port.Error(), result::Ok) << "Error tells of the last call, not an older failure";
 }
 
 class MockOutBackend : public MidiOutBackend {
