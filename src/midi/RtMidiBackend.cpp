@@ -9,6 +9,9 @@
 #include <atomic>
 #include <chrono>
 
+#if defined(DAZUR_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#endif
 #if defined(DAZUR_HAVE_JACK)
 #include "midi/JackMidiBackend.h"
 #else
@@ -135,20 +138,41 @@ struct RtMidiBackend::OutputPort {
   }
 };
 
+#if defined(__linux__)
+namespace {
+#if defined(DAZUR_HAVE_ALSA)
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine without an ALSA sequencer is normal (JACK only, containers): the look for one stays
+// silent. Only a user who asks for ALSA by name hears the library's complaints.
+bool AlsaSequencerPresent() {
+#if defined(DAZUR_HAVE_ALSA)
+  snd_lib_error_set_handler(&QuietAlsa);
+  snd_seq_t* sequencer = nullptr;
+  const bool present = snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, 0) == 0;
+  if (present) snd_seq_close(sequencer);
+  snd_lib_error_set_handler(nullptr);
+  return present;
+#else
+  try {
+    RtMidiOut alsa(RtMidi::LINUX_ALSA, "dazur-probe");
+    return true;
+  } catch (const RtMidiError&) {
+    return false;
+  }
+#endif
+}
+}  // namespace
+#endif
+
 RtApi RtApiFromEnvironment() {
   if (const char* env = std::getenv("DAZUR_MIDI_API")) {
     if (std::strcmp(env, "alsa") == 0) return RtApi::Alsa;
     if (std::strcmp(env, "jack") == 0) return RtApi::Jack;
   }
 #if defined(__linux__)
-  static const RtApi chosen = [] {
-    try {
-      RtMidiOut alsa(RtMidi::LINUX_ALSA, "dazur-probe");
-      return RtApi::Alsa;
-    } catch (const RtMidiError&) {
-      return RtApi::Jack;
-    }
-  }();
+  static const RtApi chosen = [] { return AlsaSequencerPresent() ? RtApi::Alsa : RtApi::Jack; }();
   return chosen;
 #else
   return RtApi::Default;
