@@ -1,5 +1,6 @@
 #include "widgets/TSlider.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,10 +20,11 @@ constexpr int kRepeatIntervalMs = 50;
 
 TSlider::TSlider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
   setFocusPolicy(Qt::StrongFocus);
-  repeat_.setInterval(kRepeatIntervalMs);
+  // One shot per step: a step whose handler opens a box raises no further step meanwhile.
+  repeat_.setSingleShot(true);
   connect(&repeat_, &QTimer::timeout, this, [this] {
-    repeat_.setInterval(kRepeatIntervalMs);
     RepeatStep();
+    ContinueRepeat(kRepeatIntervalMs);
   });
 }
 
@@ -71,13 +73,28 @@ void TSlider::RepeatStep() {
   if (repeatStep_ != 0) UserSet(position_ + repeatStep_ * kSmallStep);
 }
 
+void TSlider::ContinueRepeat(int delayMs) {
+  // The release may have gone elsewhere (an error box opened under the held button takes it):
+  // the hold itself, not our release handler, decides whether the repeat goes on.
+  if (repeatStep_ != 0 && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    repeat_.start(delayMs);
+  } else {
+    StopRepeat();
+  }
+}
+
+void TSlider::StopRepeat() {
+  repeatStep_ = 0;
+  repeat_.stop();
+}
+
 void TSlider::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
   if (LowButton().contains(p) || HighButton().contains(p)) {
     repeatStep_ = LowButton().contains(p) ? -1 : 1;
     RepeatStep();
-    repeat_.start(kRepeatDelayMs);
+    ContinueRepeat(kRepeatDelayMs);
     return;
   }
   const QRect thumb = Thumb();
@@ -98,8 +115,7 @@ void TSlider::mouseMoveEvent(QMouseEvent* event) {
 
 void TSlider::mouseReleaseEvent(QMouseEvent*) {
   dragging_ = false;
-  repeatStep_ = 0;
-  repeat_.stop();
+  StopRepeat();
 }
 
 void TSlider::keyPressEvent(QKeyEvent* event) {

@@ -45,6 +45,8 @@ class TSlider : public QWidget {
   int TrackStart() const { return ButtonLength(); }
   void UserSet(int position);        // clamps, stores, raises OnChange, takes the focus
   void RepeatStep();
+  void ContinueRepeat(int delayMs);  // only while the left button is still held
+  void StopRepeat();
 
   Qt::Orientation orientation_;
   int min_ = 0;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 namespace dazur::widgets {
@@ -70,13 +72,57 @@ TEST_F(TSliderTest, EndButtonsStepAndRepeatWhileHeld) {
   EXPECT_EQ(vertical.window()->focusWidget(), &vertical) << "each action takes the focus";
 
   changes.clear();
-  QTest::mousePress(&horizontal, Qt::LeftButton, {}, horizontal.HighButton().center());
+  // A hold goes through the window, as the window system's input does, so that the application
+  // knows the button is down.
+  QTest::mousePress(horizontal.windowHandle(), Qt::LeftButton, {}, horizontal.HighButton().center());
   QTest::qWait(700);
-  QTest::mouseRelease(&horizontal, Qt::LeftButton, {}, horizontal.HighButton().center());
+  QTest::mouseRelease(horizontal.windowHandle(), Qt::LeftButton, {}, horizontal.HighButton().center());
   const std::size_t held = changes.size();
   EXPECT_GE(held, 3u) << "holding the button repeats";
   QTest::qWait(150);
   EXPECT_EQ(changes.size(), held) << "releasing it stops";
+}
+
+// An error box that opens while an end button is held takes the release; the slider never sees
+// it. Whichever window the release reaches, the repeat must end with the hold.
+TEST_F(TSliderTest, RepeatEndsWithTheHoldEvenWhenABoxTookTheRelease) {
+  const struct {
+    const char* what;
+    std::size_t boxAtStep;  // 1: the press itself, 3: a repeated step
+    bool releaseOnTheBox;   // else on the window the box blocks, as the window system may do
+  } cases[] = {
+      {"box on the press, release on the box", 1, true},
+      {"box on the press, release on the blocked window", 1, false},
+      {"box on a repeat, release on the box", 3, true},
+      {"box on a repeat, release on the blocked window", 3, false},
+  };
+  const QPoint held = horizontal.HighButton().center();
+  for (const auto& c : cases) {
+    horizontal.SetPosition(10);
+    changes.clear();
+    horizontal.OnChange = [&](int position) {
+      changes.push_back(position);
+      if (changes.size() != c.boxAtStep) return;
+      QDialog box(&horizontal);
+      box.setModal(true);
+      box.show();
+      QTimer::singleShot(100, &box, [&] {
+        if (c.releaseOnTheBox) {
+          QTest::mouseRelease(box.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+          QTest::mouseRelease(horizontal.windowHandle(), Qt::LeftButton, {}, held);
+        }
+        box.accept();
+      });
+      box.exec();
+    };
+    QTest::mousePress(horizontal.windowHandle(), Qt::LeftButton, {}, held);
+    QTest::qWait(800);  // the box closes 100 ms after the step that opened it
+    const std::size_t afterBox = changes.size();
+    EXPECT_EQ(afterBox, c.boxAtStep) << c.what;
+    QTest::qWait(200);
+    EXPECT_EQ(changes.size(), afterBox) << c.what << ": still repeating";
+  }
 }
 
 TEST_F(TSliderTest, TrackClickTakesOneStepTowardsTheClick) {
