@@ -179,11 +179,11 @@ void TfrmMain::BuildPartRow(QWidget* panMain) {
     const PartButton& b = kPartButtons[part - 1];
     QPushButton* button = FlatButton(panMain, b.name, b.caption, b.hint, QRect(b.x, 64, 49, 17));
     button->setCheckable(true);
-    button->setAutoExclusive(true);
     button->setChecked(part == kKick);
     connect(button, &QPushButton::clicked, this, Guarded([this, part] { SelectPart(part); }));
     partButtons_[static_cast<std::size_t>(part - 1)] = button;
   }
+  widgets::ExclusiveGroup(this, {partButtons_[0], partButtons_[1], partButtons_[2], partButtons_[3], partButtons_[4]});
   btSet_ = FlatButton(panMain, "btSet", "SET", "PercSet editieren", QRect(212, 64, 49, 17));
   btSet_->setEnabled(false);
   connect(btSet_, &QPushButton::clicked, this, Guarded([this] { btSetClick(); }));
@@ -259,10 +259,12 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   };
   vcaGate_[1] = radio(panSounds, kVcaGate, 1, QRect(8, 248, 145, 17));
   vcaGate_[0] = radio(panSounds, kVcaGate, 0, QRect(8, 272, 145, 17));
+  widgets::ExclusiveGroup(this, {vcaGate_[0], vcaGate_[1]});
   vcaGate_[0]->setChecked(true);
   for (std::size_t i = 0; i < 3; ++i) {
     filterType_[i] = radio(grbFiltertyp_, kFilterType, i, QRect(8 + 64 * static_cast<int>(i), 14, 60, 17));
   }
+  filterTypeGroup_ = widgets::ExclusiveGroup(this, {filterType_[0], filterType_[1], filterType_[2]});
   filterType_[0]->setChecked(true);
   grbFiltertyp_->setEnabled(false);
   auto onSelected = [this](QRadioButton* button, const SoundChoice& choice, std::uint8_t value) {
@@ -293,10 +295,8 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
 
   btPlayNote_ = FlatButton(panSounds, "btPlayNote", "Play Note", "Note spielen", QRect(8, 336, 57, 17));
   btStopNote_ = FlatButton(panSounds, "btStopNote", "Stop Note", "Note stoppen", QRect(96, 336, 57, 17));
-  for (QPushButton* b : {btPlayNote_, btStopNote_}) {
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
-  }
+  for (QPushButton* b : {btPlayNote_, btStopNote_}) b->setCheckable(true);
+  widgets::ExclusiveGroup(this, {btPlayNote_, btStopNote_});
   btStopNote_->setChecked(true);
   connect(btPlayNote_, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
   connect(btStopNote_, &QPushButton::clicked, this, Guarded([this] { btStopNoteClick(); }));
@@ -374,9 +374,7 @@ void TfrmMain::PressLfoButton(int tag) {
     button->setChecked(true);
     return;
   }
-  lfoButtons_->setExclusive(false);
-  for (QAbstractButton* button : lfoButtons_->buttons()) button->setChecked(false);
-  lfoButtons_->setExclusive(true);
+  widgets::CheckNone(lfoButtons_);
 }
 
 void TfrmMain::RefreshSoundPanel() {
@@ -394,12 +392,7 @@ void TfrmMain::RefreshSoundPanel() {
     if (type <= 2) {
       filterType_[static_cast<std::size_t>(type)]->setChecked(true);
     } else {
-      // No such type: none is shown (an exclusive button cannot be turned off otherwise).
-      for (QRadioButton* button : filterType_) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-      }
+      widgets::CheckNone(filterTypeGroup_);  // no such type: none is shown
     }
   }
   vcaGate_[record[kVcaGate.recordByte] == 1 ? 1 : 0]->setChecked(true);

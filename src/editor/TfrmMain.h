@@ -118,6 +118,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   QPushButton* btStopNote_ = nullptr;
   QComboBox* cmbSound_ = nullptr;
   std::array<QRadioButton*, 3> filterType_{};
+  QButtonGroup* filterTypeGroup_ = nullptr;
   std::array<QRadioButton*, 2> vcaGate_{};  // Off, On: index = value
   QButtonGroup* lfoButtons_ = nullptr;
   QGroupBox* grbLFO_ = nullptr;

@@ -14,6 +14,21 @@ void Name(QWidget* widget, const QString& objectName, const QString& accessibleN
   widget->setAccessibleName(accessibleName.isEmpty() ? objectName : accessibleName);
 }
 
+QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons) {
+  auto* group = new QButtonGroup(owner);
+  group->setExclusive(true);
+  int id = 0;
+  for (QAbstractButton* button : buttons) group->addButton(button, id++);
+  return group;
+}
+
+void CheckNone(QButtonGroup* group) {
+  // An exclusive group refuses to turn its checked button off.
+  group->setExclusive(false);
+  for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+  group->setExclusive(true);
+}
+
 TitlePanel::TitlePanel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setAutoFillBackground(true);

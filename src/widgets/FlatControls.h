@@ -1,18 +1,27 @@
 #pragma once
 // The flat controls and the borderless window frame every window shares: a title panel that
 // moves the window as a title bar would, "_" and "X" buttons, flat panels and a status bar.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace dazur::widgets {
 
 // Names an object for code and for screen readers alike.
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName);
+
+// Makes buttons one exclusive group of their own. Qt otherwise joins every auto-exclusive button
+// under one parent into a single group, whatever pair the window meant.
+QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons);
+// Turns every button of an exclusive group off, as a value that matches none of them shows.
+void CheckNone(QButtonGroup* group);
 
 // The title panel: pressing a mouse button on it hands the move over to the window system.
 class TitlePanel : public QLabel {

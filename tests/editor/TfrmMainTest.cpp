@@ -88,6 +88,44 @@ TEST_F(TfrmMainTest, ChoiceControlsSendTheirValue) {
   EXPECT_EQ(state.PartRecord(kBass)[10], 2);
 }
 
+// Each pair of buttons is a group of its own: the VCA gate pair does not share its exclusivity
+// with Play/Stop Note, which sit on the same panel.
+TEST_F(TfrmMainTest, VcaGatePairSwitchesBackAndForthOnItsOwn) {
+  TfrmMain& w = OpenConnected();
+  w.SelectPart(kSnare);
+  backend->ClearSent();
+  auto* on = Find<QRadioButton>("rdbVCAGateOn");
+  auto* off = Find<QRadioButton>("rdbVCAGateOff");
+  auto* play = Find<QPushButton>("btPlayNote");
+  auto* stop = Find<QPushButton>("btStopNote");
+  const std::pair<QRadioButton*, std::uint8_t> clicks[] = {{on, 1}, {off, 0}, {on, 1}};
+  std::vector<Bytes> expected;
+  for (auto [button, value] : clicks) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    expected.push_back(Edit(kSnare, 0x11, value));
+    EXPECT_EQ(Sent(), expected) << button->text().toStdString();
+    EXPECT_EQ(on->isChecked(), value == 1) << button->text().toStdString();
+    EXPECT_EQ(off->isChecked(), value == 0) << button->text().toStdString();
+    EXPECT_NE(play->isChecked(), stop->isChecked()) << "the note pair keeps one button down";
+  }
+  QTest::mouseClick(play, Qt::LeftButton);
+  EXPECT_TRUE(on->isChecked()) << "a test note leaves the gate alone";
+  EXPECT_TRUE(play->isChecked());
+  EXPECT_FALSE(stop->isChecked());
+
+  // A part change that flips the gate sends it once, for the part now shown.
+  state.PartRecord(kHihat)[18] = 0;
+  backend->ClearSent();
+  w.SelectPart(kHihat);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kHihat, 0x11, 0)});
+  EXPECT_TRUE(off->isChecked());
+  EXPECT_FALSE(on->isChecked());
+  backend->ClearSent();
+  w.SelectPart(kSnare);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 1)});
+  EXPECT_TRUE(play->isChecked()) << "the refresh leaves the note pair alone";
+}
+
 struct Availability {
   int part;
   bool tune, glide, filterType, set, sustain;
