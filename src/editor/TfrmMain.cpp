@@ -43,7 +43,7 @@ constexpr SliderPlace Adsr(std::string_view control, int x) {
   return {control, Area::ADSR, QRect(x, 28, 17, 130), QRect(x - 4, 158, 25, 14), QRect(x - 4, 14, 25, 13)};
 }
 constexpr SliderPlace Mix(std::string_view control, int x) {
-  return {control, Area::Mix, QRect(x, 28, 17, 77), QRect(x - 4, 104, 25, 14), QRect(x - 4, 14, 25, 13)};
+  return {control, Area::Mix, QRect(x, 28, 17, 77), QRect(x - 4, 104, 25, 14), QRect(x - 4, 16, 25, 12)};
 }
 
 constexpr SliderPlace kPlaces[] = {

@@ -126,6 +126,18 @@ TEST_F(TfrmMainTest, VcaGatePairSwitchesBackAndForthOnItsOwn) {
   EXPECT_TRUE(play->isChecked()) << "the refresh leaves the note pair alone";
 }
 
+TEST_F(TfrmMainTest, ValueLabelsOfTheVerticalSlidersSitAboveThem) {
+  TfrmMain& w = Open();
+  const std::pair<const char*, int> rows[] = {
+      {"slbAttack", 14}, {"slbDecay", 14}, {"slbSustain", 14}, {"slbRelease", 14},
+      {"slbMixLevel", 16}, {"slbFX1Send", 16}, {"slbFX2Send", 16},
+  };
+  for (auto [control, y] : rows) {
+    EXPECT_EQ(w.ValueLabel(control)->y(), y) << control;
+    EXPECT_LE(w.ValueLabel(control)->geometry().bottom(), w.Slider(control)->y()) << control << " covers its slider";
+  }
+}
+
 struct Availability {
   int part;
   bool tune, glide, filterType, set, sustain;
