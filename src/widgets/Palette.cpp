@@ -16,7 +16,22 @@ QString FlatStyleSheet() {
       // The open list marks its entry as the title bar is coloured; left alone it is white on white.
       "QComboBox { background: white; border: 1px solid rgb(120,112,92);"
       "  selection-background-color: rgb(10,36,106); selection-color: white; }"
-      "QRadioButton, QCheckBox, QLabel { background: transparent; }");
+      "QRadioButton, QCheckBox, QLabel { background: transparent; }"
+      // The indicators are drawn here: the base style would draw them with the transparent
+      // background above, leaving an unticked button as plain text.
+      "QRadioButton::indicator, QCheckBox::indicator"
+      "  { width: 9px; height: 9px; border: 1px solid rgb(120,112,92); background: rgb(239,233,224); }"
+      "QRadioButton::indicator { border-radius: 5px; }"
+      "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, fx: 0.5, fy: 0.5,"
+      "  radius: 0.5, stop: 0 black, stop: 0.45 black, stop: 0.55 rgb(239,233,224), stop: 1 rgb(239,233,224)); }"
+      "QCheckBox::indicator { width: 5px; height: 5px; padding: 2px; background-clip: content; }"
+      "QCheckBox::indicator:checked { background: black; }"
+      "QRadioButton::indicator:disabled, QCheckBox::indicator:disabled"
+      "  { border-color: rgb(160,155,140); background: rgb(228,225,212); }"
+      "QRadioButton::indicator:checked:disabled { background: qradialgradient(cx: 0.5, cy: 0.5, fx: 0.5, fy: 0.5,"
+      "  radius: 0.5, stop: 0 rgb(150,150,150), stop: 0.45 rgb(150,150,150), stop: 0.55 rgb(228,225,212),"
+      "  stop: 1 rgb(228,225,212)); }"
+      "QCheckBox::indicator:checked:disabled { background: rgb(150,150,150); }");
 }
 
 }  // namespace dazur::widgets

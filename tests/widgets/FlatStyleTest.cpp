@@ -1,0 +1,61 @@
+// The flat look of the standard controls: radio buttons and check boxes show their indicator,
+// ticked or not, in the program's colours.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <set>
+
+#include "widgets/FlatControls.h"
+#include "widgets/Palette.h"
+
+namespace dazur::widgets {
+namespace {
+
+// The colours inside a button's indicator, as the window draws it.
+template <typename Button>
+std::set<QRgb> IndicatorColours(bool checked, bool enabled) {
+  TBorderlessWindow window("test", " test", QSize(200, 100));
+  QFrame* panel = FlatPanel(&window, "panel", QRect(0, 0, 200, 100));
+  auto* button = new Button("LP12", panel);
+  button->setGeometry(8, 8, 60, 17);
+  button->setChecked(checked);
+  button->setEnabled(enabled);
+  window.ensurePolished();
+  button->ensurePolished();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const auto element = std::is_same_v<Button, QRadioButton> ? QStyle::SE_RadioButtonIndicator
+                                                             : QStyle::SE_CheckBoxIndicator;
+  const QRect indicator =
+      button->style()->subElementRect(element, &option, button).translated(button->pos()).intersected(button->geometry());
+  const QImage image = panel->grab().toImage();
+  std::set<QRgb> colours;
+  for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+    for (int x = indicator.left(); x <= indicator.right(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
+  }
+  return colours;
+}
+
+template <typename Button>
+void ExpectVisibleIndicators(const char* what) {
+  const QRgb panel = kPanelColour.rgb();
+  for (bool enabled : {true, false}) {
+    const std::set<QRgb> off = IndicatorColours<Button>(false, enabled);
+    const std::set<QRgb> on = IndicatorColours<Button>(true, enabled);
+    EXPECT_TRUE(off.size() > 1 || !off.contains(panel)) << what << ": unticked indicator is invisible";
+    EXPECT_TRUE(off.contains(kEdgeColour.rgb()) || !enabled) << what << ": no edge";
+    EXPECT_NE(on, off) << what << (enabled ? "" : " (disabled)") << ": ticked looks like unticked";
+  }
+}
+
+TEST(FlatStyle, RadioButtonsAndCheckBoxesShowTheirIndicator) {
+  ExpectVisibleIndicators<QRadioButton>("radio button");
+  ExpectVisibleIndicators<QCheckBox>("check box");
+}
+
+}  // namespace
+}  // namespace dazur::widgets
