@@ -242,9 +242,8 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
                               place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
                                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     if (bold) caption->setStyleSheet("font-weight: bold;");
-    QLabel* value = Caption(parent, Q(row.label), row.rule == LabelRule::Panning ? "CEN" : "0", place.label,
-                            Qt::AlignCenter);
-    value->setAccessibleName(Q(row.caption) + " Wert");  // a name that does not change with the value
+    QLabel* value = widgets::ValueLabel(parent, Q(row.label), Q(row.caption),
+                                        row.rule == LabelRule::Panning ? "CEN" : "0", place.label);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
     captions_[row.control] = caption;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Palette.h"
 
 namespace dazur::widgets {
@@ -69,6 +70,21 @@ QLabel* Caption(QWidget* parent, const QString& name, const QString& text, const
                 Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   Name(label, name, text);
+  label->setGeometry(geometry);
+  label->setAlignment(alignment);
+  return label;
+}
+
+TValueLabel::TValueLabel(const QString& caption, const QString& text, QWidget* parent)
+    : QLabel(text, parent), caption_(caption) {
+  InstallAccessibility();
+}
+
+TValueLabel* ValueLabel(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                        const QRect& geometry, Qt::Alignment alignment) {
+  auto* label = new TValueLabel(caption, text, parent);
+  // No fixed accessible name: it would hide the value the label shows.
+  label->setObjectName(name);
   label->setGeometry(geometry);
   label->setAlignment(alignment);
   return label;

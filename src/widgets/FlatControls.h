@@ -38,6 +38,22 @@ QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* Caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
+// A value label: the value of a control, shown beside the control's caption. Assistive
+// technology reads it as "<caption>: <shown text>" and hears of every new text, so a screen
+// reader says what a sighted user reads ("Cutoff: 41"). Set its value with setText as usual.
+class TValueLabel : public QLabel {
+  Q_OBJECT
+ public:
+  TValueLabel(const QString& caption, const QString& text, QWidget* parent);
+  const QString& CaptionText() const { return caption_; }
+ private:
+  QString caption_;
+};
+
+// A value label named name (lblCutoffWert) for the control captioned caption ("Cutoff").
+TValueLabel* ValueLabel(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                        const QRect& geometry, Qt::Alignment alignment = Qt::AlignCenter);
+
 // Status bar of fixed-width panels.
 class TStatusBar : public QFrame {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "widgets/TSlider.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Palette.h"
 
 namespace dazur::widgets {
@@ -19,6 +21,7 @@ constexpr int kRepeatIntervalMs = 50;
 }  // namespace
 
 TSlider::TSlider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
+  InstallAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   // One shot per step: a step whose handler opens a box raises no further step meanwhile.
   repeat_.setSingleShot(true);
@@ -38,6 +41,10 @@ void TSlider::SetPosition(int position) {
   if (position < 0) position = 0;
   position_ = std::clamp(position, min_, max_);
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 int TSlider::ButtonLength() const { return orientation_ == Qt::Horizontal ? height() : width(); }

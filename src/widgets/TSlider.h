@@ -40,6 +40,7 @@ class TSlider : public QWidget {
   QSize sizeHint() const override;
 
  private:
+  friend class TSliderAccessible;
   int ButtonLength() const;
   int Along(const QPoint& p) const;  // coordinate along the track
   int TrackStart() const { return ButtonLength(); }
