@@ -215,9 +215,11 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     return panSounds;
   };
 
-  Caption(panSounds, "lblSound", "Wave", QRect(8, 8, 145, 16));
+  QLabel* lblSound = Caption(panSounds, "lblSound", "Wave", QRect(8, 8, 145, 16));
   cmbSound_ = new QComboBox(panSounds);
   Name(cmbSound_, "cmbSound", "Wave");
+  // On Linux a list field's accessible name is its text; the caption reaches it as its label.
+  lblSound->setBuddy(cmbSound_);
   cmbSound_->setEditable(true);
   cmbSound_->setInsertPolicy(QComboBox::NoInsert);
   cmbSound_->setGeometry(8, 24, 145, 20);
@@ -242,6 +244,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
                               place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
                                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     if (bold) caption->setStyleSheet("font-weight: bold;");
+    caption->setBuddy(slider);  // labels the slider for assistive technology
     QLabel* value = widgets::ValueLabel(parent, Q(row.label), Q(row.caption),
                                         row.rule == LabelRule::Panning ? "CEN" : "0", place.label);
     sliders_[row.control] = slider;

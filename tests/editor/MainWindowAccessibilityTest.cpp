@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 #include "support/MainWindowFixture.h"
@@ -86,16 +87,28 @@ TEST_F(MainWindowAccessibilityTest, ValueLabelsReadWhatTheyShowWithTheirCaption)
 }
 
 TEST_F(MainWindowAccessibilityTest, OtherControlsCarryTheirCaptions) {
-  Open();
+  TfrmMain& w = Open();
+  w.SelectPart(kBass);  // a list field with entries, whose text is not its caption
   const std::pair<const char*, const char*> names[] = {
       {"rdbVCAGateOn", "VCA Gate On"}, {"rdbVCAGateOff", "VCA Gate Off"}, {"rdbLP12", "LP12"},
-      {"cmbSound", "Wave"},            {"btPlayNote", "Play Note"},      {"btKick", "KICK"},
-      {"btGetSound", "GET TEMP"},      {"btMidi", "Midi Setup"},         {"lblCutoff", "Cutoff"},
+      {"btPlayNote", "Play Note"},     {"btKick", "KICK"},                {"btGetSound", "GET TEMP"},
+      {"btMidi", "Midi Setup"},        {"lblCutoff", "Cutoff"},
   };
   for (auto [control, name] : names) {
     QWidget* widget = Find(control);
     ASSERT_NE(widget, nullptr) << control;
     EXPECT_EQ(Of(widget)->text(QAccessible::Name).toStdString(), name) << control;
+  }
+  // Where the platform names a control by its content (a list field by its text on Linux), its
+  // caption labels it.
+  const std::pair<const char*, const char*> captions[] = {
+      {"cmbSound", "lblSound"}, {"slbCutoff", "lblCutoff"}, {"slbAttack", "lblAttack"}};
+  for (auto [control, caption] : captions) {
+    std::vector<QObject*> labels;
+    for (const auto& [label, relation] : Of(Find(control))->relations(QAccessible::Label)) {
+      labels.push_back(label->object());
+    }
+    EXPECT_NE(std::find(labels.begin(), labels.end(), Find(caption)), labels.end()) << control;
   }
 }
 
