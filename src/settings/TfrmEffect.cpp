@@ -69,8 +69,8 @@ void TfrmEffect::BuildWindow() {
     slider->SetRange(0, 127);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     captions_[row.control] = Caption(panel, CaptionName(row.control), Q(row.caption), QRect(8, y, 140, 16));
-    QLabel* value = Caption(panel, Q(row.label), "0", QRect(160, y, 40, 16), Qt::AlignRight | Qt::AlignVCenter);
-    value->setAccessibleName(spoken + " Wert");  // a name that does not change with the value
+    QLabel* value = widgets::ValueLabel(panel, Q(row.label), spoken, "0", QRect(160, y, 40, 16),
+                                        Qt::AlignRight | Qt::AlignVCenter);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
   }

@@ -58,14 +58,13 @@ void TfrmMixer::BuildWindow() {
     if (s.vertical) {
       const int x = VerticalX(s.wire);
       slider->setGeometry(x, 34, 17, 190);
-      value = Caption(box, Q(s.label), "0", QRect(x - 7, 18, 31, 14), Qt::AlignCenter);
+      value = widgets::ValueLabel(box, Q(s.label), spoken, "0", QRect(x - 7, 18, 31, 14));
       Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
     } else {
       slider->setGeometry(kPanSlider);
       Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), kPanCaption);
-      value = Caption(box, Q(s.label), "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
+      value = widgets::ValueLabel(box, Q(s.label), spoken, "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
     }
-    value->setAccessibleName(spoken + " Wert");  // a name that does not change with the value
     sliders_[s.control] = slider;
     valueLabels_[s.control] = value;
   }

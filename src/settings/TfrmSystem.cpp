@@ -58,8 +58,7 @@ void TfrmSystem::BuildWindow() {
   slbSysChannel->setGeometry(8, 26, 90, 17);
   slbSysChannel->SetRange(kSysChannelMin, kSysChannelMax);
   slbSysChannel->SetPosition(1);
-  lblSysChannelWert = Caption(channel, "lblSysChannelWert", "1", QRect(100, 26, 28, 17), Qt::AlignCenter);
-  lblSysChannelWert->setAccessibleName("System Channel Wert");
+  lblSysChannelWert = widgets::ValueLabel(channel, "lblSysChannelWert", "System Channel", "1", QRect(100, 26, 28, 17));
   channel->setEnabled(false);
 
   // Each pair in its own panel, so that it is a group of its own and no other button's partner.
