@@ -97,8 +97,7 @@ void TfrmPercSet::BuildToolbar(QWidget* frame) {
 void TfrmPercSet::BuildSetPanel(QWidget* frame) {
   auto* panel = FlatPanel(frame, "panSet", QRect(6, 58, 334, 44));
   Caption(panel, "lblPercSet", "Percussion Set", QRect(8, 4, 100, 16));
-  lblPercSetWert_ = Caption(panel, "lblPercSetWert", "0", QRect(128, 4, 25, 16), Qt::AlignCenter);
-  lblPercSetWert_->setAccessibleName("Percussion Set Wert");
+  lblPercSetWert_ = widgets::ValueLabel(panel, "lblPercSetWert", "Percussion Set", "0", QRect(128, 4, 25, 16));
   slbPercSet_ = new widgets::TSlider(Qt::Horizontal, panel);
   Name(slbPercSet_, "slbPercSet", "Percussion Set");
   slbPercSet_->setGeometry(8, 22, 145, 17);
@@ -137,10 +136,9 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
   keys_->button(0)->setChecked(true);
   connect(keys_, &QButtonGroup::idClicked, this, Guarded([this](int tag) { SetLabelNote(tag); }));
   // In the upper row's gap between D# and F#.
-  lblNote_ = Caption(panel, "lblNote", "C", QRect(8 + 2 * kKeyWidth + kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight),
-                     Qt::AlignCenter);
+  lblNote_ = widgets::ValueLabel(panel, "lblNote", "Note", "C",
+                                 QRect(8 + 2 * kKeyWidth + kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight));
   lblNote_->setStyleSheet("font-weight: bold;");
-  lblNote_->setAccessibleName("Note");
 }
 
 void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
@@ -149,8 +147,8 @@ void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
   int y = kParamRowTop;
   for (const PercSetSlider& row : kPercSetSliders) {
     Caption(panel, "lbl" + Q(row.control.substr(3)), Q(row.caption), QRect(8, y, 110, 14));
-    QLabel* value = Caption(panel, Q(row.label), "0", QRect(122, y, 56, 14), Qt::AlignRight | Qt::AlignVCenter);
-    value->setAccessibleName(Q(row.caption) + " Wert");  // a name that does not change with the value
+    QLabel* value = widgets::ValueLabel(panel, Q(row.label), Q(row.caption), "0", QRect(122, y, 56, 14),
+                                        Qt::AlignRight | Qt::AlignVCenter);
     auto* slider = new widgets::TSlider(Qt::Horizontal, panel);
     Name(slider, Q(row.control), Q(row.caption));
     slider->setGeometry(8, y + 15, 170, 17);
@@ -173,9 +171,9 @@ void TfrmPercSet::BuildInstrumentPanel(QWidget* frame) {
   connect(lstInstr_, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
             if (row >= 0) lstInstrClick(row);
           }));
-  lblInstrument_ = Caption(panel, "lblInstrument", "", QRect(6, panel->height() - 24, 131, 16), Qt::AlignCenter);
+  lblInstrument_ = widgets::ValueLabel(panel, "lblInstrument", "Instrument Name", "",
+                                       QRect(6, panel->height() - 24, 131, 16));
   lblInstrument_->setStyleSheet("font-weight: bold;");
-  lblInstrument_->setAccessibleName("Instrument Name");
 }
 
 void TfrmPercSet::BuildBottomRow(QWidget* frame) {

@@ -38,7 +38,9 @@ TEST_F(AccessibilityTest, EveryWindowShowsItsSlidersAndValuesToAssistiveTechnolo
       ++sliders;
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
-      if (!label->objectName().endsWith("Wert")) continue;
+      // The labels that show a value: lblCutoffWert and its kin, and the perc set's note and instrument.
+      const QString name = label->objectName();
+      if (!name.endsWith("Wert") && name != "lblNote" && name != "lblInstrument") continue;
       const QString spoken = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
       EXPECT_TRUE(spoken.endsWith(": " + label->text()))
           << where << " " << label->objectName().toStdString() << " reads \"" << spoken.toStdString() << "\"";
