@@ -96,13 +96,11 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
     connect(side.combo, &QComboBox::activated, this,
             [this, controller = side.controller](int index) { pad_.*controller = pad::getController(index); });
     widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), caption, QRect(side.x, 84, 106, 16));
-    side.follows = widgets::Caption(panel, side.followsName, "0", QRect(side.x + 106, 84, 28, 16),
-                                    Qt::AlignRight | Qt::AlignVCenter);
-    side.follows->setAccessibleName(caption + " Wert");
+    side.follows = widgets::ValueLabel(panel, side.followsName, caption, "0", QRect(side.x + 106, 84, 28, 16),
+                                       Qt::AlignRight | Qt::AlignVCenter);
     widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 106, 16));
-    side.pressed = widgets::Caption(panel, side.pressedName, "0", QRect(side.x + 106, 108, 28, 16),
-                                    Qt::AlignRight | Qt::AlignVCenter);
-    side.pressed->setAccessibleName(caption + " gedrückt");
+    side.pressed = widgets::ValueLabel(panel, side.pressedName, caption + " gedrückt", "0",
+                                       QRect(side.x + 106, 108, 28, 16), Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
