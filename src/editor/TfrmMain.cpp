@@ -164,12 +164,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
-    auto* button = new QToolButton(toolbar);
-    Name(button, tool.name, QString::fromUtf8(tool.hint));
-    button->setToolTip(QString::fromUtf8(tool.hint));
-    button->setIcon(widgets::MakeGlyph(tool.glyph));
-    button->setGeometry(tool.x, 1, 23, 23);
-    button->setAutoRaise(true);
+    QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tool.hint, tool.glyph, tool.x);
     connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
   }
 }

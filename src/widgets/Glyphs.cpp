@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolButton>
 #include <cmath>
+
+#include "widgets/FlatControls.h"
 
 namespace dazur::widgets {
 namespace {
@@ -131,6 +134,16 @@ QIcon MakeGlyph(Glyph glyph) {
     default: Wave(p, glyph);
   }
   return QIcon(pixmap);
+}
+
+QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const char* hint, Glyph glyph, int x) {
+  auto* button = new QToolButton(toolbar);
+  Name(button, name, QString::fromUtf8(hint));
+  button->setToolTip(QString::fromUtf8(hint));
+  button->setIcon(MakeGlyph(glyph));
+  button->setGeometry(x, 1, 23, 23);
+  button->setAutoRaise(true);
+  return button;
 }
 
 }  // namespace dazur::widgets

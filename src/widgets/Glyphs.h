@@ -2,10 +2,17 @@
 // The toolbar's and the LFO buttons' little pictures, drawn here rather than taken from anywhere.
 #include <QIcon>
 
+class QToolButton;
+class QWidget;
+
 namespace dazur::widgets {
 
 enum class Glyph { Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Sine, UpSaw, DownSaw, Square, RandomWave };
 
 QIcon MakeGlyph(Glyph glyph);
+
+// A flat 23 x 23 toolbar button with its picture, at x in a toolbar panel; its hint is also its
+// accessible name.
+QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const char* hint, Glyph glyph, int x);
 
 }  // namespace dazur::widgets
