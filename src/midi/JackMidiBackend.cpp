@@ -6,27 +6,11 @@
 #include <chrono>
 
 #include "midi/LentBuffers.h"
+#include "midi/ShortMessageLength.h"
 #include "midi/StableDeviceNames.h"
 #include "midi/TMyMidiHdr.h"
 
 namespace dazur::midi {
-namespace {
-
-// Bytes in a short message with this status, as a driver would send them from a packed word.
-std::size_t ShortMessageLength(std::uint8_t status) {
-  if (status < 0xF0) {
-    const std::uint8_t kind = status & 0xF0;
-    return (kind == 0xC0 || kind == 0xD0) ? 2 : 3;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
-  }
-}
-
-}  // namespace
 
 struct JackMidiBackend::OutputPort final : JackLinkListener {
   std::shared_ptr<LongMessageSink> sink;

@@ -14,6 +14,7 @@
 #endif
 #if defined(DAZUR_HAVE_JACK)
 #include "midi/JackMidiBackend.h"
+#include "midi/ShortMessageLength.h"
 #else
 namespace dazur::midi {
 class JackMidiBackend : public MidiOutBackend, public MidiInBackend {};  // never made
@@ -58,20 +59,6 @@ struct ErrorTrap {
   }
   MidiResult Take() { return std::exchange(code, result::Ok); }
 };
-
-// Bytes in a short message with this status, as a driver would send them from a packed word.
-std::size_t ShortMessageLength(std::uint8_t status) {
-  if (status < 0xF0) {
-    const std::uint8_t kind = status & 0xF0;
-    return (kind == 0xC0 || kind == 0xD0) ? 2 : 3;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
-  }
-}
 
 std::unique_ptr<RtMidiOut> MakeOutput(RtApi api, const std::string& clientName, ErrorTrap* trap) {
   try {

@@ -19,12 +19,6 @@ const Bytes kIdentityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
 
 class MidiSetupTest : public test::MainWindowFixture {
  protected:
-  std::string SettingsText() const {
-    std::ifstream in(SettingsPath());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static QStringList Items(const QComboBox* box) {
     QStringList items;
     for (int i = 0; i < box->count(); ++i) items << box->itemText(i);

@@ -16,15 +16,7 @@ namespace {
 using test::Bytes;
 const Bytes kIdentityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
 
-class StartupTest : public test::MainWindowFixture {
- protected:
-  std::string SettingsText() const {
-    std::ifstream in(SettingsPath());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
+class StartupTest : public test::MainWindowFixture {};
 
 TEST_F(StartupTest, WithoutSettingsNothingOpensAndNothingIsSent) {
   TfrmMain& w = Open(true);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/Application.h"
 #include "app/ErrorGuard.h"
@@ -43,6 +44,12 @@ class MainWindowFixture : public testing::Test {
   }
   std::filesystem::path SettingsPath() const { return std::filesystem::path(folder.path().toStdString()) / "dazur.ini"; }
   void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
+  std::string SettingsText() const {
+    std::ifstream in(SettingsPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
   // Builds the application and its windows; with start, runs the start-up as the program does.
   TfrmMain& Open(bool start = false) {
