@@ -15,20 +15,13 @@ JackClient::JackClient(std::string name, std::size_t ringBytes)
     : name_(std::move(name)), ring_(jack_ringbuffer_create(ringBytes)) {}
 
 JackClient::~JackClient() {
-  if (opener_.joinable()) opener_.join();
   Disconnect(Direction::In);
   Disconnect(Direction::Out);
   CloseClient();
   if (ring_ != nullptr) jack_ringbuffer_free(ring_);
 }
 
-void JackClient::OpenInBackground() {
-  // Nothing else touches the client until Ensure has joined this thread.
-  opener_ = std::thread([this] { Open(); });
-}
-
 bool JackClient::Ensure() {
-  if (opener_.joinable()) opener_.join();
   if (client_ != nullptr && !serverGone_.load()) return true;
   if (client_ != nullptr) CloseClient();  // what is left of a client whose server went away
   return Open();

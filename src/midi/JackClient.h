@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <jack/ringbuffer.h>
@@ -40,9 +39,6 @@ class JackClient {
 
   // Opens the client, again when its server went away since; false while there is no server.
   bool Ensure();
-  // Begins opening the client on a thread of its own, so that a program can build its window
-  // meanwhile; the next Ensure waits for it. Call at most once, before anything else.
-  void OpenInBackground();
   // The name the server gave the client ("dazur", or "dazur-01" beside another "dazur").
   std::string Name() const;
   // The other clients' MIDI ports our port of this direction can connect to, in the server's order.
@@ -86,7 +82,6 @@ class JackClient {
   static void ServerGone(jack_status_t, const char*, void* self);
 
   std::string name_;
-  std::thread opener_;
   jack_client_t* client_ = nullptr;
   std::atomic<bool> serverGone_{false};
   jack_ringbuffer_t* ring_ = nullptr;

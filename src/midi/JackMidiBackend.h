@@ -21,9 +21,6 @@ class JackMidiBackend : public MidiOutBackend, public MidiInBackend {
 
   // The client's name on the server, once it is open.
   std::string ClientName() const { return client_.Name(); }
-  // Opens the client on a thread of its own while the caller goes on; the first look at the
-  // devices waits for it.
-  void OpenInBackground() { client_.OpenInBackground(); }
 
   unsigned OutputCount() override;
   MidiResult OutputName(int id, std::string& name) override;

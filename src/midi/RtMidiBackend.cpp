@@ -192,10 +192,6 @@ RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
 
 RtMidiBackend::~RtMidiBackend() = default;
 
-void RtMidiBackend::PrepareInBackground() {
-  if (jack_) jack_->OpenInBackground();
-}
-
 std::vector<std::string> RtMidiBackend::NamesOf(RtMidi* probe) const {
   std::vector<std::string> raw;
   if (probe == nullptr) return raw;

@@ -28,9 +28,6 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
   ~RtMidiBackend() override;
 
   RtApi Api() const { return api_; }
-  // Gets the MIDI system ready on a thread of its own where that takes long (a JACK client
-  // open), so that a program can build its window meanwhile. Call once, before any other use.
-  void PrepareInBackground();
 
   unsigned OutputCount() override;
   MidiResult OutputName(int id, std::string& name) override;
