@@ -1,9 +1,12 @@
 #pragma once
-// Only one dazur runs at a time. A lock file that names its owner's process: one left behind by
-// a crashed run is recognised as stale and taken over, so it never blocks a start for good.
-#include <QLockFile>
+// Only one dazur runs at a time. The lock belongs to the running process: the system lets go of
+// it when that process ends in any way, so a crashed run never blocks the next start.
 #include <QString>
 #include <memory>
+
+#if defined(_WIN32)
+#include <QLockFile>
+#endif
 
 namespace dazur {
 
@@ -12,14 +15,22 @@ inline const char* const kSecondInstanceText = "Das Programm kann nur einmalgest
 class SingleInstance {
  public:
   explicit SingleInstance(const QString& lockPath);
-  // True when this process is the only dazur; the lock is held until destruction.
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+  // False only when another running dazur holds the lock; held from here until destruction.
   bool Acquire();
 
   // The lock's place for this user: the runtime folder, else the temporary one.
   static QString DefaultLockPath();
 
  private:
+  QString path_;
+#if defined(_WIN32)
   std::unique_ptr<QLockFile> lock_;
+#else
+  int fd_ = -1;
+#endif
 };
 
 }  // namespace dazur

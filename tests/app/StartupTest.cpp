@@ -86,11 +86,19 @@ TEST_F(StartupTest, MidiSetupWithAVanishedDeviceStaysOpenWithTheError) {
 
 TEST_F(StartupTest, SecondInstanceIsRefusedAndAStaleLockIsNot) {
   const QString lock = QDir(folder.path()).filePath("dazur.lock");
-  SingleInstance first(lock);
-  ASSERT_TRUE(first.Acquire());
-  SingleInstance second(lock);
-  EXPECT_FALSE(second.Acquire());
-  EXPECT_STREQ(kSecondInstanceText, "Das Programm kann nur einmalgestartet werden!");
+  {
+    SingleInstance first(lock);
+    ASSERT_TRUE(first.Acquire());
+    SingleInstance second(lock);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_STREQ(kSecondInstanceText, "Das Programm kann nur einmalgestartet werden!");
+  }
+  // The lock goes with its holder; its file stays behind and blocks nothing.
+  SingleInstance after(lock);
+  EXPECT_TRUE(after.Acquire());
+  // Nowhere to put a lock is no sign of another dazur.
+  SingleInstance nowhere(QDir(folder.path()).filePath("missing/folder/dazur.lock"));
+  EXPECT_TRUE(nowhere.Acquire());
 
   // A lock left by a process that is gone does not block the next start.
   const QString stale = QDir(folder.path()).filePath("stale.lock");
