@@ -15,6 +15,7 @@
 #include "editor/TfrmMain.h"
 #include "midi/VirtualMidiBackend.h"
 #include "widgets/FlatControls.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ Timing Measure(QWidget& window) {
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  dazur::widgets::UseFlatFont();
   QTemporaryDir dir;
   auto backend = std::make_shared<dazur::midi::VirtualMidiBackend>();
   dazur::TDeviceState state;

@@ -10,9 +10,11 @@
 #include "app/Application.h"
 #include "app/MidiSystem.h"
 #include "editor/TfrmMain.h"
+#include "widgets/Palette.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  dazur::widgets::UseFlatFont();
   if (argc != 2) {
     std::fprintf(stderr, "usage: dazur-screenshot FILE.png\n");
     return 2;

@@ -8,11 +8,13 @@
 
 #include "app/Application.h"
 #include "app/DeviceState.h"
+#include "app/FontWarmUp.h"
 #include "app/MidiSystem.h"
 #include "app/SettingsFile.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "editor/TfrmMain.h"
+#include "widgets/Palette.h"
 
 namespace {
 
@@ -41,9 +43,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Reads the font configuration meanwhile the window system connection is made.
+  dazur::FontWarmUp fonts;
   QApplication app(argc, argv);
   QApplication::setApplicationName("dazur");
   QApplication::setApplicationVersion(dazur::kVersion);
+  dazur::widgets::UseFlatFont();
 
   dazur::SingleInstance instance(dazur::SingleInstance::DefaultLockPath());
   if (!instance.Acquire()) {

@@ -14,7 +14,10 @@ TfrmInfo::TfrmInfo(QWidget* parent) : TBorderlessWindow("Info", " Info", QSize(3
   btExit->setParent(panel);
   PlaceTitle(QRect(6, 6, 258, 17), 0, 270);
   auto* title = widgets::Caption(panel, "lblProgramm", "dazur", QRect(8, 32, 278, 24), Qt::AlignCenter);
-  title->setStyleSheet("font-size: 18px; font-weight: bold;");
+  QFont large = title->font();
+  large.setPixelSize(18);
+  large.setBold(true);
+  title->setFont(large);
   widgets::Caption(panel, "lblVersion", QStringLiteral("Version %1").arg(kVersion), QRect(8, 60, 278, 16),
                    Qt::AlignCenter);
   auto* contact = widgets::Caption(panel, "lblKontakt",

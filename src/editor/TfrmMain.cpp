@@ -238,7 +238,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     QLabel* caption = Caption(parent, CaptionName(row.control), Q(row.caption), place.caption,
                               place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
                                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
-    if (bold) caption->setStyleSheet("font-weight: bold;");
+    if (bold) widgets::Bold(caption);
     caption->setBuddy(slider);  // labels the slider for assistive technology
     QLabel* value = widgets::ValueLabel(parent, Q(row.label), Q(row.caption),
                                         row.rule == LabelRule::Panning ? "CEN" : "0", place.label);

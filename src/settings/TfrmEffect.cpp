@@ -1,6 +1,7 @@
 #include "settings/TfrmEffect.h"
 
 #include "app/ErrorGuard.h"
+#include "widgets/Palette.h"
 
 namespace dazur {
 namespace {
@@ -49,8 +50,7 @@ void TfrmEffect::BuildWindow() {
   std::map<EffectPanel, int> nextRowY;
   for (const PanelPlace& place : kPanels) {
     QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry);
-    Caption(panel, "lbl" + QString(place.name).mid(3), Q(PanelCaption(place.panel)), QRect(8, 4, 100, 16))
-        ->setStyleSheet("font-weight: bold;");
+    widgets::Bold(Caption(panel, "lbl" + QString(place.name).mid(3), Q(PanelCaption(place.panel)), QRect(8, 4, 100, 16)));
     panels[place.panel] = panel;
     nextRowY[place.panel] = place.firstRowY;
   }

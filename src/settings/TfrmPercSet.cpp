@@ -8,6 +8,7 @@
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
 #include "widgets/Glyphs.h"
+#include "widgets/Palette.h"
 
 namespace dazur {
 namespace {
@@ -133,7 +134,7 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
   // In the upper row's gap between D# and F#.
   lblNote_ = widgets::ValueLabel(panel, "lblNote", "Note", "C",
                                  QRect(8 + 2 * kKeyWidth + kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight));
-  lblNote_->setStyleSheet("font-weight: bold;");
+  widgets::Bold(lblNote_);
 }
 
 void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
@@ -168,7 +169,7 @@ void TfrmPercSet::BuildInstrumentPanel(QWidget* frame) {
           }));
   lblInstrument_ = widgets::ValueLabel(panel, "lblInstrument", "Instrument Name", "",
                                        QRect(6, panel->height() - 24, 131, 16));
-  lblInstrument_->setStyleSheet("font-weight: bold;");
+  widgets::Bold(lblInstrument_);
 }
 
 void TfrmPercSet::BuildBottomRow(QWidget* frame) {

@@ -37,7 +37,7 @@ TitlePanel::TitlePanel(const QString& caption, QWidget* parent) : QLabel(caption
   p.setColor(QPalette::Window, QColor(10, 36, 106));
   p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);
-  setStyleSheet("QLabel { background: rgb(10,36,106); color: white; font-weight: bold; }");
+  Bold(this);
 }
 
 void TitlePanel::mousePressEvent(QMouseEvent* event) {
@@ -127,11 +127,11 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   Name(panWindow, "panWindow", title.trimmed());
   if (withMinimise) {
     btMin = FlatButton(this, "btMin", "_", "Minimieren", QRect());
-    btMin->setStyleSheet("font-weight: bold;");
+    Bold(btMin);
     connect(btMin, &QPushButton::clicked, this, [this] { showMinimized(); });
   }
   btExit = FlatButton(this, "btExit", "X", "Beenden", QRect());
-  btExit->setStyleSheet("font-weight: bold;");
+  Bold(btExit);
   connect(btExit, &QPushButton::clicked, this, [this] { close(); });
 }
 

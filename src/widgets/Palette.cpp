@@ -1,10 +1,30 @@
 #include "widgets/Palette.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace dazur::widgets {
 
+QFont FlatFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("sans-serif")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+void UseFlatFont() { QApplication::setFont(FlatFont()); }
+
+void Bold(QWidget* widget) {
+  QFont font = widget->font();
+  font.setBold(true);
+  widget->setFont(font);
+}
+
 QString FlatStyleSheet() {
+  // No font rules here: a rule matching every widget gives each its own font and a relayout
+  // when it is polished; the application's font (UseFlatFont) is every control's already.
   return QStringLiteral(
-      "QWidget { font-family: 'MS Sans Serif', 'Microsoft Sans Serif', sans-serif; font-size: 11px; }"
       "QFrame#panMain { background: silver; border: 1px solid black; }"
       "QFrame[flatPanel=\"true\"] { background: rgb(217,214,197); border: 1px solid rgb(120,112,92); }"
       "QPushButton, QToolButton { background: rgb(217,214,197); border: 1px solid rgb(120,112,92); padding: 0px; }"
@@ -17,6 +37,7 @@ QString FlatStyleSheet() {
       "QComboBox { background: white; border: 1px solid rgb(120,112,92);"
       "  selection-background-color: rgb(10,36,106); selection-color: white; }"
       "QRadioButton, QCheckBox, QLabel { background: transparent; }"
+      "QLabel#panWindow { background: rgb(10,36,106); color: white; }"
       // The indicators are drawn here: the base style would draw them with the transparent
       // background above, leaving an unticked button as plain text.
       "QRadioButton::indicator, QCheckBox::indicator"

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 
+#include "widgets/Palette.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  dazur::widgets::UseFlatFont();
   return RUN_ALL_TESTS();
 }
