@@ -67,7 +67,7 @@ Timing Measure(QWidget& window) {
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
-  dazur::widgets::UseFlatFont();
+  dazur::widgets::UseFlatLook();
   QTemporaryDir dir;
   auto backend = std::make_shared<dazur::midi::VirtualMidiBackend>();
   dazur::TDeviceState state;

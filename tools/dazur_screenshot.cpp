@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  dazur::widgets::UseFlatFont();
+  dazur::widgets::UseFlatLook();
   if (argc != 2) {
     std::fprintf(stderr, "usage: dazur-screenshot FILE.png\n");
     return 2;

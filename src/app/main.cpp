@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("dazur");
   QApplication::setApplicationVersion(dazur::kVersion);
-  dazur::widgets::UseFlatFont();
+  dazur::widgets::UseFlatLook();
 
   dazur::SingleInstance instance(dazur::SingleInstance::DefaultLockPath());
   if (!instance.Acquire()) {

@@ -125,9 +125,7 @@ QLabel* TfrmMain::ValueLabel(std::string_view control) const {
 }
 
 void TfrmMain::BuildWindow() {
-  auto* panMain = new QFrame(this);
-  Name(panMain, "panMain", "dazur");
-  panMain->setGeometry(3, 3, 529, 473);
+  QFrame* panMain = widgets::WindowPanel(this, "dazur", QRect(3, 3, 529, 473));
   panWindow->setParent(panMain);
   btMin->setParent(panMain);
   btExit->setParent(panMain);

@@ -47,9 +47,7 @@ TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, midi::TMi
       dialogs_(dialogs) {
   setObjectName("frmPercSet");
   setModal(true);
-  auto* frame = new QFrame(this);
-  Name(frame, "panMain", "Percussion Set");
-  frame->setGeometry(3, 3, 346, 378);
+  QFrame* frame = widgets::WindowPanel(this, "Percussion Set", QRect(3, 3, 346, 378));
   panWindow->setParent(frame);
   btExit->setParent(frame);
   PlaceTitle(QRect(6, 6, 313, 17), 0, 323);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "widgets/Accessibility.h"
@@ -46,10 +47,30 @@ void TitlePanel::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
+TPanel::TPanel(QWidget* parent, const QColor& background, const QColor& edge) : QFrame(parent), edge_(edge) {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, background);
+  setPalette(p);
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(edge_);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry) {
-  auto* panel = new QFrame(parent);
+  auto* panel = new TPanel(parent, kPanelColour, kEdgeColour);
   Name(panel, name, name);
-  panel->setProperty("flatPanel", true);
+  panel->setGeometry(geometry);
+  return panel;
+}
+
+QFrame* WindowPanel(QWidget* parent, const QString& accessibleName, const QRect& geometry) {
+  auto* panel = new TPanel(parent, QColor(192, 192, 192), Qt::black);
+  Name(panel, "panMain", accessibleName);
   panel->setGeometry(geometry);
   return panel;
 }
@@ -118,10 +139,17 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   setWindowTitle(caption);
   setFixedSize(clientSize);
   setAutoFillBackground(true);
+  // Handed down to every control of the window.
   QPalette p = palette();
   p.setColor(QPalette::Window, kWindowColour);
+  p.setColor(QPalette::Button, kPanelColour);
+  p.setColor(QPalette::Base, Qt::white);
+  // An open list marks its entry as the title bar is coloured.
+  p.setColor(QPalette::Highlight, QColor(10, 36, 106));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    p.setColor(QPalette::Disabled, role, kDisabledTextColour);
   setPalette(p);
-  setStyleSheet(FlatStyleSheet());
   frame_ = this;
   panWindow = new TitlePanel(title, this);
   Name(panWindow, "panWindow", title.trimmed());

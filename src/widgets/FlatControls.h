@@ -32,7 +32,20 @@ class TitlePanel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
+// A panel of one colour with a one-pixel edge.
+class TPanel : public QFrame {
+  Q_OBJECT
+ public:
+  TPanel(QWidget* parent, const QColor& background, const QColor& edge);
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+ private:
+  QColor edge_;
+};
+
 QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry);
+// The silver, black-edged panel that holds a whole window, named panMain.
+QFrame* WindowPanel(QWidget* parent, const QString& accessibleName, const QRect& geometry);
 QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
                         const QRect& geometry);
 QLabel* Caption(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,

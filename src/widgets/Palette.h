@@ -1,5 +1,5 @@
 #pragma once
-// The program's colours and the style sheet that gives the standard controls their flat look.
+// The program's colours and font.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -13,14 +13,14 @@ inline const QColor kPanelColour(217, 214, 197);
 inline const QColor kPressedColour(239, 233, 224);
 inline const QColor kThumbColour(162, 154, 130);
 inline const QColor kEdgeColour(120, 112, 92);
+inline const QColor kDisabledTextColour(140, 136, 125);
 
-// The program's font. UseFlatFont makes it the application's, before the first window: under
-// a window's style sheet a control takes its font from the application, not from the window.
+// The program's font.
 QFont FlatFont();
-void UseFlatFont();
+// Makes the program's font and its flat style (FlatStyle) the application's; called once, before
+// the first window.
+void UseFlatLook();
 // Sets the widget's own font in bold; it passes on to the widget's children.
 void Bold(QWidget* widget);
-// The style of a window's controls, set once on the window.
-QString FlatStyleSheet();
 
 }  // namespace dazur::widgets

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  dazur::widgets::UseFlatFont();
+  dazur::widgets::UseFlatLook();
   return RUN_ALL_TESTS();
 }

@@ -1,12 +1,16 @@
 // The flat look of the standard controls: radio buttons and check boxes show their indicator,
-// ticked or not, in the program's colours.
+// ticked or not, in the program's colours; controls outside the program's windows keep the
+// base style's look.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "widgets/FlatControls.h"
@@ -40,6 +44,14 @@ std::set<QRgb> IndicatorColours(bool checked, bool enabled) {
   return colours;
 }
 
+// The edge of a round indicator is smoothed: its colour shows nearly, not exactly.
+bool HasEdge(const std::set<QRgb>& colours) {
+  const QColor edge = kEdgeColour;
+  return std::any_of(colours.begin(), colours.end(), [&](QRgb c) {
+    return std::abs(qRed(c) - edge.red()) + std::abs(qGreen(c) - edge.green()) + std::abs(qBlue(c) - edge.blue()) <= 30;
+  });
+}
+
 template <typename Button>
 void ExpectVisibleIndicators(const char* what) {
   const QRgb panel = kPanelColour.rgb();
@@ -47,7 +59,7 @@ void ExpectVisibleIndicators(const char* what) {
     const std::set<QRgb> off = IndicatorColours<Button>(false, enabled);
     const std::set<QRgb> on = IndicatorColours<Button>(true, enabled);
     EXPECT_TRUE(off.size() > 1 || !off.contains(panel)) << what << ": unticked indicator is invisible";
-    EXPECT_TRUE(off.contains(kEdgeColour.rgb()) || !enabled) << what << ": no edge";
+    EXPECT_TRUE(HasEdge(off) || !enabled) << what << ": no edge";
     EXPECT_NE(on, off) << what << (enabled ? "" : " (disabled)") << ": ticked looks like unticked";
   }
 }
@@ -55,6 +67,25 @@ void ExpectVisibleIndicators(const char* what) {
 TEST(FlatStyle, RadioButtonsAndCheckBoxesShowTheirIndicator) {
   ExpectVisibleIndicators<QRadioButton>("radio button");
   ExpectVisibleIndicators<QCheckBox>("check box");
+}
+
+// The colour at a button's top left corner, where its edge is drawn.
+QRgb EdgeOf(QWidget& window, QWidget* parent, bool checked) {
+  auto* button = new QPushButton("SET", parent);
+  button->setCheckable(true);
+  button->setChecked(checked);
+  button->setGeometry(8, 8, 49, 17);
+  window.resize(100, 40);
+  return window.grab().toImage().pixel(8, 8) | 0xFF000000u;
+}
+
+TEST(FlatStyle, ButtonsAreFlatInTheProgramsWindowsOnly) {
+  for (bool checked : {false, true}) {
+    TBorderlessWindow ours("test", " test", QSize(100, 40));
+    EXPECT_EQ(EdgeOf(ours, &ours, checked), checked ? QColor(Qt::black).rgb() : kEdgeColour.rgb()) << checked;
+    QWidget other;  // a message box or file dialog keeps the base style
+    EXPECT_NE(EdgeOf(other, &other, checked), kEdgeColour.rgb()) << checked;
+  }
 }
 
 }  // namespace
