@@ -175,8 +175,15 @@ std::string RtApiName(RtApi api) {
   return "default";
 }
 
+RtMidiBackend::RtMidiBackend(std::string clientName) : clientName_(std::move(clientName)) {}
+
 RtMidiBackend::RtMidiBackend(RtApi api, std::string clientName)
-    : api_(api), clientName_(std::move(clientName)) {
+    : requested_(api), clientName_(std::move(clientName)) {}
+
+void RtMidiBackend::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  api_ = requested_ ? *requested_ : RtApiFromEnvironment();
 #if defined(DAZUR_HAVE_JACK)
   if (api_ == RtApi::Jack) {
     // RtMidi opens a JACK client per object and its output waits without bound on a stalled
@@ -202,11 +209,13 @@ std::vector<std::string> RtMidiBackend::NamesOf(RtMidi* probe) const {
 }
 
 unsigned RtMidiBackend::OutputCount() {
+  Prepare();
   if (jack_) return jack_->OutputCount();
   return probe_ ? probe_->getPortCount() : 0;
 }
 
 MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
+  Prepare();
   if (jack_) return jack_->OutputName(id, name);
   if (id == kDefaultOutput) {
     name = kDefaultOutputName;
@@ -220,6 +229,7 @@ MidiResult RtMidiBackend::OutputName(int id, std::string& name) {
 
 MidiResult RtMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSink> sink,
                                      PortHandle& handle) {
+  Prepare();
   if (jack_) return jack_->OpenOutput(id, std::move(sink), handle);
   const unsigned count = OutputCount();
   // The default output is the first device there is.
@@ -269,11 +279,13 @@ MidiResult RtMidiBackend::SendLong(PortHandle handle, TMyMidiHdr* header) {
 std::string RtMidiBackend::ErrorText(MidiResult code) { return StandardResultText(code); }
 
 unsigned RtMidiBackend::InputCount() {
+  Prepare();
   if (jack_) return jack_->InputCount();
   return inProbe_ ? inProbe_->getPortCount() : 0;
 }
 
 MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
+  Prepare();
   if (jack_) return jack_->InputName(id, name);
   const std::vector<std::string> names = NamesOf(inProbe_.get());
   if (id >= names.size()) return result::BadDeviceId;
@@ -282,6 +294,7 @@ MidiResult RtMidiBackend::InputName(unsigned id, std::string& name) {
 }
 
 MidiResult RtMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& handle) {
+  Prepare();
   if (jack_) return jack_->OpenInput(id, sink, handle);
   if (id >= InputCount()) return result::BadDeviceId;
   auto port = std::make_unique<InputPort>();

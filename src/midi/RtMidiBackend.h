@@ -3,6 +3,7 @@
 // A missing MIDI system is not an error here but a backend with no devices. On JACK the work is
 // done by JackMidiBackend: one client of dazur's own for both ports and the device list.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@ std::string RtApiName(RtApi api);
 
 class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
  public:
-  explicit RtMidiBackend(RtApi api = RtApiFromEnvironment(), std::string clientName = "dazur");
+  // The MIDI system (RtApiFromEnvironment) is chosen and opened at the first look at the devices,
+  // not here: a program builds its window first.
+  explicit RtMidiBackend(std::string clientName = "dazur");
+  RtMidiBackend(RtApi api, std::string clientName = "dazur");
   ~RtMidiBackend() override;
 
-  RtApi Api() const { return api_; }
 
   unsigned OutputCount() override;
   MidiResult OutputName(int id, std::string& name) override;
@@ -52,8 +55,12 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
   struct InputPort;
   // The stable names of the ports a probe lists, in its order.
   std::vector<std::string> NamesOf(RtMidi* probe) const;
+  // Chooses and opens the MIDI system once; every call that starts from the devices comes here.
+  void Prepare();
 
-  RtApi api_;
+  std::optional<RtApi> requested_;
+  bool prepared_ = false;
+  RtApi api_ = RtApi::Default;
   std::string clientName_;
   std::unique_ptr<RtMidiOut> probe_;  // lists the outputs; null when the MIDI system is missing
   std::unique_ptr<RtMidiIn> inProbe_;  // lists the inputs
