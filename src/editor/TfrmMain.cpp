@@ -231,6 +231,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     slider->setGeometry(place.slider);
     slider->SetRange(row.min, row.max);
     slider->SetPosition(row.InitialPosition());
+    slider->SetReversed(row.vertical);  // 127 - position, the value its label shows
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     const bool bold = place.area == Area::ADSR;
     QLabel* caption = Caption(parent, CaptionName(row.control), Q(row.caption), place.caption,

@@ -53,6 +53,7 @@ void TfrmMixer::BuildWindow() {
     Name(slider, Q(s.control), spoken);
     slider->SetRange(s.min, s.max);
     slider->SetPosition(s.InitialPosition());
+    slider->SetReversed(s.vertical);  // 127 - position, the value its label shows
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     QLabel* value = nullptr;
     if (s.vertical) {

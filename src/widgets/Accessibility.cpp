@@ -19,12 +19,12 @@ class TSliderAccessible : public QAccessibleWidget, public QAccessibleValueInter
     return QAccessibleWidget::interface_cast(type);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return QString::number(Slider()->Position());
+    if (t == QAccessible::Value) return QString::number(Slider()->Value());
     return QAccessibleWidget::text(t);
   }
 
-  QVariant currentValue() const override { return Slider()->Position(); }
-  void setCurrentValue(const QVariant& value) override { Slider()->UserSet(value.toInt()); }
+  QVariant currentValue() const override { return Slider()->Value(); }
+  void setCurrentValue(const QVariant& value) override { Slider()->UserSetValue(value.toInt()); }
   QVariant maximumValue() const override { return Slider()->Max(); }
   QVariant minimumValue() const override { return Slider()->Min(); }
   QVariant minimumStepSize() const override { return 1; }

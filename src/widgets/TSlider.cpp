@@ -41,8 +41,17 @@ void TSlider::SetPosition(int position) {
   if (position < 0) position = 0;
   position_ = std::clamp(position, min_, max_);
   update();
+  AnnounceValue();
+}
+
+void TSlider::SetReversed(bool reversed) {
+  reversed_ = reversed;
+  AnnounceValue();
+}
+
+void TSlider::AnnounceValue() {
   if (QAccessible::isActive()) {
-    QAccessibleValueChangeEvent event(this, position_);
+    QAccessibleValueChangeEvent event(this, Value());
     QAccessible::updateAccessibility(&event);
   }
 }

@@ -20,6 +20,10 @@ class TSlider : public QWidget {
   // Clamps to Min .. Max (a negative value first becomes 0) and raises nothing.
   void SetPosition(int position);
   Qt::Orientation Orientation() const { return orientation_; }
+  // A reversed slider has its largest value at its low end, as the vertical sliders have at the
+  // top: the value it stands for, and the one assistive technology reads, is Max + Min - Position.
+  void SetReversed(bool reversed);
+  int Value() const { return reversed_ ? max_ + min_ - position_ : position_; }
 
   std::function<void(int)> OnChange;
 
@@ -45,6 +49,8 @@ class TSlider : public QWidget {
   int Along(const QPoint& p) const;  // coordinate along the track
   int TrackStart() const { return ButtonLength(); }
   void UserSet(int position);        // clamps, stores, raises OnChange, takes the focus
+  void UserSetValue(int value) { UserSet(reversed_ ? max_ + min_ - value : value); }
+  void AnnounceValue();
   void RepeatStep();
   void ContinueRepeat(int delayMs);  // only while the left button is still held
   void StopRepeat();
@@ -53,6 +59,7 @@ class TSlider : public QWidget {
   int min_ = 0;
   int max_ = 127;
   int position_ = 0;
+  bool reversed_ = false;
   bool dragging_ = false;
   int grab_ = 0;         // where on the thumb it was grabbed
   int repeatStep_ = 0;   // -1 or +1 while an end button is held

@@ -34,7 +34,7 @@ TEST_F(AccessibilityTest, EveryWindowShowsItsSlidersAndValuesToAssistiveTechnolo
       EXPECT_EQ(node->role(), QAccessible::Slider) << where << " " << name;
       EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << where << " " << name;
       ASSERT_NE(node->valueInterface(), nullptr) << where << " " << name;
-      EXPECT_EQ(node->valueInterface()->currentValue().toInt(), slider->Position()) << where << " " << name;
+      EXPECT_EQ(node->valueInterface()->currentValue().toInt(), slider->Value()) << where << " " << name;
       ++sliders;
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {

@@ -48,10 +48,14 @@ TEST_F(MainWindowAccessibilityTest, EverySliderIsASliderWithCaptionValueAndRange
     QAccessibleValueInterface* value = node->valueInterface();
     ASSERT_NE(value, nullptr) << row.control;
     const widgets::TSlider* slider = w.Slider(row.control);
-    EXPECT_EQ(value->currentValue().toInt(), slider->Position()) << row.control;
+    EXPECT_EQ(value->currentValue().toInt(), slider->Value()) << row.control;
+    // What is heard is what is shown: the vertical sliders count from their bottom.
+    if (row.rule == LabelRule::Decimal) {
+      EXPECT_EQ(value->currentValue().toString(), w.ValueLabel(row.control)->text()) << row.control;
+    }
     EXPECT_EQ(value->minimumValue().toInt(), row.min) << row.control;
     EXPECT_EQ(value->maximumValue().toInt(), row.max) << row.control;
-    EXPECT_EQ(node->text(QAccessible::Value), QString::number(slider->Position())) << row.control;
+    EXPECT_EQ(node->text(QAccessible::Value), QString::number(slider->Value())) << row.control;
   }
 }
 
@@ -69,8 +73,12 @@ TEST_F(MainWindowAccessibilityTest, ValueSetThroughTheInterfaceIsAUsersEdit) {
 
   cutoff->setCurrentValue(500);  // clamped as any other action on the slider
   EXPECT_EQ(Sent().back(), Edit(kBass, 0x0B, 127));
-  Of(w.Slider("slbAttack"))->valueInterface()->setCurrentValue(0);  // vertical: the top is the largest
-  EXPECT_EQ(Sent().back(), Edit(kBass, 0x0D, 127));
+  // A vertical slider takes the value its label shows, not its position from the top.
+  QAccessibleValueInterface* attack = Of(w.Slider("slbAttack"))->valueInterface();
+  attack->setCurrentValue(100);
+  EXPECT_EQ(Sent().back(), Edit(kBass, 0x0D, 100));
+  EXPECT_EQ(attack->currentValue().toInt(), 100);
+  EXPECT_EQ(w.ValueLabel("slbAttack")->text(), "100");
 }
 
 TEST_F(MainWindowAccessibilityTest, ValueLabelsReadWhatTheyShowWithTheirCaption) {
