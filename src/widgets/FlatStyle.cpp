@@ -62,6 +62,16 @@ void CheckIndicator(QPainter* painter, const QStyleOption* option) {
   painter->restore();
 }
 
+// The keyboard's focus, shown inside a control the style draws itself.
+void FocusFrame(const QStyle* style, const QStyleOption* option, const QRect& rect, QPainter* painter,
+                const QWidget* widget) {
+  if (!(option->state & QStyle::State_HasFocus)) return;
+  QStyleOptionFocusRect focus;
+  focus.QStyleOption::operator=(*option);
+  focus.rect = rect;
+  style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+}
+
 }  // namespace
 
 FlatStyle::FlatStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -104,6 +114,7 @@ void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         label.state &= ~(State_Sunken | State_On | State_Raised);
         label.rect = button->rect.adjusted(1, 1, -1, -1);
         proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+        FocusFrame(proxy(), button, button->rect.adjusted(2, 2, -2, -2), painter, widget);
         return;
       }
       break;
@@ -117,6 +128,9 @@ void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         QStyleOption arrow = *combo;
         arrow.rect = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget).adjusted(3, 4, -3, -4);
         proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+        if (!combo->editable) {
+          FocusFrame(proxy(), combo, subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget), painter, widget);
+        }
         return;
       }
       break;
