@@ -31,7 +31,6 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
   RtMidiBackend(RtApi api, std::string clientName = "dazur");
   ~RtMidiBackend() override;
 
-
   unsigned OutputCount() override;
   MidiResult OutputName(int id, std::string& name) override;
   MidiResult OpenOutput(int id, std::shared_ptr<LongMessageSink> sink, PortHandle& handle) override;

@@ -50,7 +50,8 @@ void TfrmEffect::BuildWindow() {
   std::map<EffectPanel, int> nextRowY;
   for (const PanelPlace& place : kPanels) {
     QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry);
-    widgets::Bold(Caption(panel, "lbl" + QString(place.name).mid(3), Q(PanelCaption(place.panel)), QRect(8, 4, 100, 16)));
+    QLabel* caption = Caption(panel, "lbl" + QString(place.name).mid(3), Q(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
+    widgets::Bold(caption);
     panels[place.panel] = panel;
     nextRowY[place.panel] = place.firstRowY;
   }

@@ -35,7 +35,7 @@ TitlePanel::TitlePanel(const QString& caption, QWidget* parent) : QLabel(caption
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setAutoFillBackground(true);
   QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(10, 36, 106));
+  p.setColor(QPalette::Window, kTitleColour);
   p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);
   Bold(this);
@@ -145,7 +145,7 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   p.setColor(QPalette::Button, kPanelColour);
   p.setColor(QPalette::Base, Qt::white);
   // An open list marks its entry as the title bar is coloured.
-  p.setColor(QPalette::Highlight, QColor(10, 36, 106));
+  p.setColor(QPalette::Highlight, kTitleColour);
   p.setColor(QPalette::HighlightedText, Qt::white);
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
     p.setColor(QPalette::Disabled, role, kDisabledTextColour);

@@ -14,6 +14,7 @@ inline const QColor kPressedColour(239, 233, 224);
 inline const QColor kThumbColour(162, 154, 130);
 inline const QColor kEdgeColour(120, 112, 92);
 inline const QColor kDisabledTextColour(140, 136, 125);
+inline const QColor kTitleColour(10, 36, 106);  // the title bar, and a marked entry
 
 // The program's font.
 QFont FlatFont();
