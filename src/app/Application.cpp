@@ -24,6 +24,13 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
+  // Closing the main window ends the program: the windows beside it go with it, so none is
+  // left on screen with the program still running behind it.
+  QObject::connect(main_.get(), &QDialog::finished, main_.get(), [this] {
+    for (auto& [kind, window] : windows_) {
+      if (window->isVisible()) window->close();
+    }
+  });
   if (otherWindows_ == OtherWindows::WithMain) CreateOtherWindows();
 }
 
@@ -44,13 +51,16 @@ void Application::CreateOtherWindows() {
   auto effect = std::make_unique<TfrmEffect>(state_, main_->Protocol());
   frmEffect_ = effect.get();
   windows_[Window::Effect] = std::move(effect);
-  auto percSet = std::make_unique<TfrmPercSet>(state_, main_->Protocol(), main_->MidiOutput(), main_->FileDialogs());
+  auto percSet = std::make_unique<TfrmPercSet>(state_, main_->Protocol(), main_->Notes(), main_->FileDialogs());
   frmPercSet_ = percSet.get();
   windows_[Window::PercSet] = std::move(percSet);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
   windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state_, main_->Protocol());
-  windows_[Window::RndSound] = std::make_unique<TfrmRndSound>(state_, main_->Protocol(), *this,
-                                                              [this] { return main_->WaveFieldCount(); });
+  auto random = std::make_unique<TfrmRndSound>(state_, main_->Protocol(), *this,
+                                               [this] { return main_->WaveFieldCount(); });
+  // The boxes offered follow the part, so that DO never varies what the part does not have.
+  QObject::connect(main_.get(), &TfrmMain::PartChanged, random.get(), [w = random.get()] { w->FormShow(); });
+  windows_[Window::RndSound] = std::move(random);
   windows_[Window::Pad] = std::make_unique<TfrmPad>(state_, main_->MidiOutput());
 }
 
@@ -71,6 +81,10 @@ void Application::ShowWindow(Window window) {
   if (shown->isModal()) {
     shown->exec();
     return;
+  }
+  // A minimised window comes back as it was before, then to the front.
+  if (shown->isMinimized()) {
+    shown->setWindowState((shown->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   }
   shown->show();
   shown->raise();

@@ -63,6 +63,8 @@ struct TDeviceState {
   PercSet PercSetTable{};
   std::uint8_t CurNote = 0;
   std::uint8_t ChosenPercSet = 0;
+  // The set the last perc set request asked for: a dump of any other set is not taken for it.
+  std::uint8_t RequestedPercSet = 0;
 };
 
 }  // namespace dazur

@@ -1,5 +1,7 @@
 #include "app/IncomingMessages.h"
 
+#include <stdexcept>
+
 #include "app/SysexProtocol.h"
 #include "midi/TMidiInput.h"
 
@@ -40,11 +42,10 @@ bool IsEffectDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceS
 bool IsSoundDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state) {
   return IsDump(bytes, count, sysex::kSectionSound, state.CurrentPart);
 }
-// Any of the twenty sets: a set other than the one on screen is stored all the same.
-bool IsPercSetDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
-  if (count < 7) return false;
-  const std::uint8_t section = bytes[5];
-  return section >= PercSetLetter(0) && section <= PercSetLetter(19) && IsDump(bytes, count, section, bytes[6]);
+// Only the set asked for: the window shows and saves the table under that set's number.
+bool IsPercSetDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state) {
+  const std::uint8_t section = PercSetLetter(state.RequestedPercSet);
+  return count >= 7 && section != 0xFF && IsDump(bytes, count, section, bytes[6]);
 }
 
 // Reply kinds, the header each must carry, and the parser for each.
@@ -81,6 +82,10 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
     if (!event) break;
     Handle(event->SysexData.get(), event->SysexSize);
   }
+  if (pendingReport_.empty()) return;
+  const std::string report = std::move(pendingReport_);
+  pendingReport_.clear();
+  throw std::runtime_error(report);
 }
 
 void IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
@@ -113,10 +118,17 @@ void IncomingMessages::ParseIdentityReply(const std::string& text) {
     views_.SetLfoGroupEnabled(false);
   }
   if (text.compare(16, 2, "01") == 0) state_.CapabilityFlags[1] = '1';
-  views_.LoadWaveList(kKick);
-  // The wave field shows the Kick list only while Kick is on screen: on another part it would
-  // name that part's waves after the Kick's.
-  if (state_.CurrentPart == kKick) views_.ShowWaveList(kKick);
+  // A list file that cannot be read must not cost the reply: the flags and the version are
+  // taken and the device counts as answered; the file is reported once the messages are handled.
+  try {
+    views_.LoadWaveList(kKick);
+    // The wave field shows the Kick list only while Kick is on screen: on another part it would
+    // name that part's waves after the Kick's.
+    if (state_.CurrentPart == kKick) views_.ShowWaveList(kKick);
+    lastReport_.clear();
+  } catch (const std::exception& error) {
+    if (error.what() != lastReport_) pendingReport_ = lastReport_ = error.what();
+  }
   state_.RomVersion = {text[21], '.', text[25], text[27]};
   views_.ShowRomVersion("RomVers: " + state_.RomVersion);
 }

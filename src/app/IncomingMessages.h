@@ -21,7 +21,8 @@ class IncomingMessages {
  public:
   IncomingMessages(TDeviceState& state, DeviceViews& views) : state_(state), views_(views) {}
 
-  // The input port's OnMidiInput: drains every waiting event.
+  // The input port's OnMidiInput: drains every waiting event. A problem met on the way (a list
+  // file that cannot be read) is raised once all of them are handled.
   void MidiInputMidiInput(midi::TMidiInput& port);
   // One received SysEx message, taken as ExpectedReply says; count bytes from bytes.
   void Handle(const std::uint8_t* bytes, std::uint16_t count);
@@ -38,6 +39,9 @@ class IncomingMessages {
  private:
   TDeviceState& state_;
   DeviceViews& views_;
+  // Raised after the drain; a problem said once is not said again at every reply.
+  std::string pendingReport_;
+  std::string lastReport_;
 };
 
 }  // namespace dazur

@@ -27,6 +27,7 @@ LinkWatch::~LinkWatch() {
 
 void LinkWatch::RequestSent() {
   noReply_ = false;
+  noPorts_ = false;
   reply_.start();
   Show();
 }
@@ -34,6 +35,20 @@ void LinkWatch::RequestSent() {
 void LinkWatch::ReplyArrived() {
   reply_.stop();
   noReply_ = false;
+  Show();
+}
+
+void LinkWatch::RequestNotSent() {
+  reply_.stop();
+  noReply_ = false;
+  noPorts_ = true;
+  Show();
+}
+
+void LinkWatch::PortsChosen() {
+  reply_.stop();
+  noReply_ = false;
+  noPorts_ = false;
   Show();
 }
 
@@ -64,6 +79,8 @@ void LinkWatch::Show() {
     text = output_.ProductName() + kLinkLostSuffix;
   } else if (input_.IsLost()) {
     text = input_.ProductName() + kLinkLostSuffix;
+  } else if (noPorts_) {
+    text = kNoPortsText;
   } else if (noReply_) {
     text = kNoReplyText;
   }

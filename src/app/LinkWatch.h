@@ -16,6 +16,7 @@ class TMidiOutput;
 
 inline constexpr const char* kLinkLostSuffix = " getrennt";
 inline constexpr const char* kNoReplyText = "keine Antwort";
+inline constexpr const char* kNoPortsText = "Keine MIDI-Ports gewählt";
 
 class LinkWatch {
  public:
@@ -31,6 +32,8 @@ class LinkWatch {
 
   void RequestSent();   // a dump or identity request went out: a reply is due
   void ReplyArrived();  // a reply was taken
+  void RequestNotSent();  // a request stayed home: no ports are chosen
+  void PortsChosen();     // the user chose ports anew: what was said of the old ones is gone
 
   // Raised when the last lost port is back by reconnecting (not when it was closed instead).
   std::function<void()> OnReconnected;
@@ -46,6 +49,7 @@ class LinkWatch {
   QTimer poll_;
   QTimer reply_;
   bool noReply_ = false;
+  bool noPorts_ = false;
   std::string shown_;
 };
 

@@ -77,7 +77,10 @@ void SysexProtocol::Send(std::uint8_t command, std::span<const std::uint8_t> pay
 void SysexProtocol::SendEdit(std::span<const std::uint8_t> payload) { Send(sysex::kDataSet, payload); }
 
 void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
-  if (!PortsChosen()) return;
+  if (!PortsChosen()) {
+    if (OnRequestNotSent) OnRequestNotSent();
+    return;
+  }
   Send(sysex::kDumpRequest, payload);
   if (OnRequestSent) OnRequestSent();
 }
@@ -94,8 +97,9 @@ void SysexProtocol::RequestIdentity() {
   if (OnRequestSent) OnRequestSent();
 }
 
-void SysexProtocol::SendSoundRecord(int part) {
-  const SoundPartRecord& record = state_.PartRecord(part);
+void SysexProtocol::SendSoundRecord(int part) { SendSoundRecord(state_.PartRecord(part)); }
+
+void SysexProtocol::SendSoundRecord(const SoundPartRecord& record) {
   std::array<std::uint8_t, 33> payload{};
   payload[0] = sysex::kSectionSound;
   payload[1] = state_.CurrentPart;
@@ -105,7 +109,11 @@ void SysexProtocol::SendSoundRecord(int part) {
 }
 
 void SysexProtocol::SendPercSetEntry(std::uint8_t set, std::uint8_t slot) {
-  SendEdit(PercSetEntryPayload(set, slot, state_.PercSetTable.at(slot)));
+  SendPercSetEntry(set, slot, state_.PercSetTable.at(slot));
+}
+
+void SysexProtocol::SendPercSetEntry(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry) {
+  SendEdit(PercSetEntryPayload(set, slot, entry));
 }
 
 }  // namespace dazur

@@ -54,13 +54,19 @@ class SysexProtocol {
   void RequestIdentity();
   // Bytes 1 .. 30 of the part's record as one block write, addressed to the current part.
   void SendSoundRecord(int part);
+  // The same for a record not taken into the state yet: it is taken only once it went out.
+  void SendSoundRecord(const SoundPartRecord& record);
   // Entry slot of PercSetTable as one message to percussion set s.
   void SendPercSetEntry(std::uint8_t set, std::uint8_t slot);
+  void SendPercSetEntry(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry);
 
   bool PortsChosen() const;
 
   // Raised after a dump request or the identity request went out: a reply is due.
   std::function<void()> OnRequestSent;
+  // Raised when a dump request stayed home because a port is "None": the user asked for
+  // something that will not come.
+  std::function<void()> OnRequestNotSent;
 
  private:
   void Send(std::uint8_t command, std::span<const std::uint8_t> payload);

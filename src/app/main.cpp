@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
                                    dazur::Application::OtherWindows::AfterFirstPaint);
     dazur::TfrmMain& main = application.Main();
     application.StartAfterFirstPaint();
+    // However the main window closes, the loop ends with it.
+    QObject::connect(&main, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));
     main.show();
     result = QApplication::exec();

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QShortcut>
 #include <algorithm>
 
 #include "app/AfterFirstPaint.h"
@@ -95,6 +96,25 @@ const char* const kPartTitles[kPartCount] = {"KICK", "SNARE", "HIHAT", "PERCUSSI
 
 QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
 
+// The test note of the main window: note 72 on the part's channel.
+constexpr std::uint8_t kTestNoteKey = 72;
+TestNotes::Note PartNote(int part) { return {static_cast<std::uint8_t>(part - 1), kTestNoteKey}; }
+
+// A button of an exclusive group turned on by the program shows a value; only the user's click
+// is an edit, so the group says nothing while it changes.
+void CheckQuietly(QAbstractButton* button) {
+  const QList<QAbstractButton*> buttons = button->group()->buttons();
+  for (QAbstractButton* b : buttons) b->blockSignals(true);
+  button->setChecked(true);
+  for (QAbstractButton* b : buttons) b->blockSignals(false);
+}
+void CheckNoneQuietly(QButtonGroup* group) {
+  const QList<QAbstractButton*> buttons = group->buttons();
+  for (QAbstractButton* b : buttons) b->blockSignals(true);
+  widgets::CheckNone(group);
+  for (QAbstractButton* b : buttons) b->blockSignals(false);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> outBackend,
@@ -106,6 +126,7 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
       midiOutput_(std::make_unique<midi::TMidiOutput>(std::move(outBackend))),
       midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
       protocol_(state_, *midiOutput_),
+      notes_(*midiOutput_),
       windows_(windows) {
   setObjectName("frmMain");
   ConfigureEditorInput(*midiInput_);
@@ -213,11 +234,11 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   Name(cmbSound_, "cmbSound", "Wave");
   // On Linux a list field's accessible name is its text; the caption reaches it as its label.
   lblSound->setBuddy(cmbSound_);
-  cmbSound_->setEditable(true);
-  cmbSound_->setInsertPolicy(QComboBox::NoInsert);
+  // Only the list's entries: typed text would show a wave the device does not play.
+  cmbSound_->setEditable(false);
   cmbSound_->setGeometry(8, 24, 145, 20);
   connect(cmbSound_, &QComboBox::activated, this, Guarded([this](int index) {
-            // Typed text selects nothing (-1): no wave number to send, so nothing goes out.
+            // A wave number is one data byte.
             if (index < 0 || index > 127) return;
             SendSoundParameter(kWaveWire, kWaveRecordByte, static_cast<std::uint8_t>(index));
           }));
@@ -246,7 +267,8 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     captions_[row.control] = caption;
   }
 
-  // VCA gate and filter type: a radio button turned on, by the user or by a refresh, sends once.
+  // VCA gate and filter type: a radio button the user turns on sends once; a refresh sets them
+  // quietly.
   auto radio = [&](QWidget* parent, const SoundChoice& choice, std::size_t index, const QRect& geometry) {
     auto* button = new QRadioButton(Q(choice.captions[index]), parent);
     Name(button, Q(choice.controls[index]), Q(choice.captions[index]));
@@ -255,7 +277,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   };
   vcaGate_[1] = radio(panSounds, kVcaGate, 1, QRect(8, 248, 145, 17));
   vcaGate_[0] = radio(panSounds, kVcaGate, 0, QRect(8, 272, 145, 17));
-  widgets::ExclusiveGroup(this, {vcaGate_[0], vcaGate_[1]});
+  vcaGateGroup_ = widgets::ExclusiveGroup(this, {vcaGate_[0], vcaGate_[1]});
   vcaGate_[0]->setChecked(true);
   for (std::size_t i = 0; i < 3; ++i) {
     filterType_[i] = radio(grbFiltertyp_, kFilterType, i, QRect(8 + 64 * static_cast<int>(i), 14, 60, 17));
@@ -296,6 +318,12 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   btStopNote_->setChecked(true);
   connect(btPlayNote_, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
   connect(btStopNote_, &QPushButton::clicked, this, Guarded([this] { btStopNoteClick(); }));
+  QPushButton* allOff =
+      FlatButton(panSounds, "btAllNotesOff", "Alle Noten aus", "Alle Noten aus (Esc)", QRect(8, 312, 145, 17));
+  connect(allOff, &QPushButton::clicked, this, Guarded([this] { btAllNotesOffClick(); }));
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, Guarded([this] { btAllNotesOffClick(); }));
 
   for (QWidget* w : {static_cast<QWidget*>(sliders_["slbGlideTime"]), static_cast<QWidget*>(captions_["slbGlideTime"]),
                      static_cast<QWidget*>(valueLabels_["slbGlideTime"])}) {
@@ -345,12 +373,19 @@ void TfrmMain::FillWaveField(int part) {
 }
 
 void TfrmMain::SelectPart(int part) {
+  // The note sounding goes out with the part it was played on.
+  if (notes_.Sounding(TestNotes::Voice::Main)) {
+    notes_.End(TestNotes::Voice::Main);
+    btStopNote_->setChecked(true);
+  }
+  const bool changed = state_.CurrentPart != part;
   state_.CurrentPart = static_cast<std::uint8_t>(part);
+  if (changed) emit PartChanged(part);
   partButtons_[static_cast<std::size_t>(part - 1)]->setChecked(true);
   SetPartAvailability(part);
   if (state_.WaveLists[static_cast<std::size_t>(part - 1)].empty()) LoadWaveList(part);
   FillWaveField(part);
-  if (part == kPercussion) cmbSound_->setCurrentIndex(state_.PartRecord(kPercussion)[kWaveRecordByte]);
+  if (part == kPercussion) ShowWave(state_.PartRecord(kPercussion)[kWaveRecordByte]);
   RefreshSoundPanel();
 }
 
@@ -360,8 +395,11 @@ void TfrmMain::LoadWaveList(int part) {
 
 void TfrmMain::ShowWaveList(int part) {
   FillWaveField(part);
-  cmbSound_->setCurrentIndex(0);
+  // The wave the part's record holds, not merely the first: the field shows what the device plays.
+  ShowWave(state_.PartRecord(part)[kWaveRecordByte]);
 }
+
+void TfrmMain::ShowWave(int wave) { cmbSound_->setCurrentIndex(wave < cmbSound_->count() ? wave : -1); }
 
 void TfrmMain::ShowRomVersion(const std::string& text) { statusBar_->SetPanelText(2, QString::fromStdString(text)); }
 
@@ -376,22 +414,21 @@ void TfrmMain::PressLfoButton(int tag) {
 void TfrmMain::RefreshSoundPanel() {
   state_.SoundWorkCopy = state_.CurrentRecord();
   const SoundPartRecord& record = state_.SoundWorkCopy;
-  const int wave = record[kWaveRecordByte];
-  cmbSound_->setCurrentIndex(wave < cmbSound_->count() ? wave : -1);
+  ShowWave(record[kWaveRecordByte]);
   for (std::string_view control : kRefreshOrder) {
     const SoundSlider& row = *FindSoundSlider(control);
     ShowSlider(row, record[row.recordByte]);
   }
-  // Turning a radio button on here counts as a click: it sends the value just shown, once.
+  // Showing a sound never writes to the device: the buttons are set as quietly as the sliders.
   if (state_.CurrentPart == kBass && state_.CapabilityFlags[1] == '0') {
     const int type = record[kFilterType.recordByte];
     if (type <= 2) {
-      filterType_[static_cast<std::size_t>(type)]->setChecked(true);
+      CheckQuietly(filterType_[static_cast<std::size_t>(type)]);
     } else {
-      widgets::CheckNone(filterTypeGroup_);  // no such type: none is shown
+      CheckNoneQuietly(filterTypeGroup_);  // no such type: none is shown
     }
   }
-  vcaGate_[record[kVcaGate.recordByte] == 1 ? 1 : 0]->setChecked(true);
+  CheckQuietly(vcaGate_[record[kVcaGate.recordByte] == 1 ? 1 : 0]);
   PressLfoButton(record[kLfoWave.recordByte]);
   update();
 }
@@ -412,13 +449,20 @@ void TfrmMain::btOpenClick() {
   const int part = state_.CurrentPart;
   const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...");
   if (fileName.isEmpty()) return;
+  const SoundPartRecord before = state_.PartRecord(part);
   if (const std::optional<std::string> refusal = ReadSoundFile(state_, fileName.toStdString(), part)) {
     ShowError(QString::fromStdString(*refusal));
     return;
   }
+  // The loaded sound reaches the device only through this one block write, and is the part's
+  // sound only once it went out: a device that is gone keeps the editor on what it still plays.
+  try {
+    protocol_.SendSoundRecord(part);
+  } catch (...) {
+    state_.PartRecord(part) = before;
+    throw;
+  }
   RefreshSoundPanel();
-  // The loaded sound reaches the device only through this one block write.
-  protocol_.SendSoundRecord(part);
 }
 
 void TfrmMain::btGetSoundClick() {
@@ -431,15 +475,16 @@ void TfrmMain::btSetClick() {
   windows_.ShowWindow(Window::PercSet);  // modal; it may change ChosenPercSet
   protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, state_.ChosenPercSet));
   state_.PartRecord(kPercussion)[kWaveRecordByte] = state_.ChosenPercSet;
-  cmbSound_->setCurrentIndex(state_.ChosenPercSet < cmbSound_->count() ? state_.ChosenPercSet : -1);
+  ShowWave(state_.ChosenPercSet);
 }
 
-void TfrmMain::btPlayNoteClick() {
-  midiOutput_->SendShortMessage(static_cast<std::uint8_t>(0x90 + state_.CurrentPart - 1), 72, 127);
-}
+void TfrmMain::btPlayNoteClick() { notes_.Play(TestNotes::Voice::Main, PartNote(state_.CurrentPart)); }
 
-void TfrmMain::btStopNoteClick() {
-  midiOutput_->SendShortMessage(static_cast<std::uint8_t>(0x80 + state_.CurrentPart - 1), 72, 127);
+void TfrmMain::btStopNoteClick() { notes_.Stop(TestNotes::Voice::Main, PartNote(state_.CurrentPart)); }
+
+void TfrmMain::btAllNotesOffClick() {
+  notes_.AllOff();
+  btStopNote_->setChecked(true);
 }
 
 void TfrmMain::UpdateMixerGroup() {
@@ -460,6 +505,7 @@ void TfrmMain::btMidiClick() {
   statusBar_->SetPanelText(0, QString::fromStdString(state_.MidiInName));
   statusBar_->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
   statusBar_->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
+  if (linkWatch_) linkWatch_->PortsChosen();
 }
 
 void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
@@ -575,6 +621,7 @@ void TfrmMain::WatchLink() {
     panel->setToolTip(whole);
   });
   protocol_.OnRequestSent = [this] { linkWatch_->RequestSent(); };
+  protocol_.OnRequestNotSent = [this] { linkWatch_->RequestNotSent(); };
   // Back on the device: ask who it is, as after a start.
   linkWatch_->OnReconnected = [this] { RunGuarded([this] { protocol_.RequestIdentity(); }); };
 }

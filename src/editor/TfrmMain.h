@@ -17,6 +17,7 @@
 #include "app/LinkWatch.h"
 #include "app/SettingsFile.h"
 #include "app/SysexProtocol.h"
+#include "app/TestNotes.h"
 #include "app/WindowOpener.h"
 #include "editor/FileDialogs.h"
 #include "editor/SoundParameters.h"
@@ -65,6 +66,9 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btSetClick();
   void btPlayNoteClick();
   void btStopNoteClick();
+  // "Alle Noten aus" and Escape: every note the program started ends, then All Notes Off on the
+  // five part channels.
+  void btAllNotesOffClick();
   void btSystemClick();
   void btEffektClick();
   void btMixerClick();
@@ -79,11 +83,17 @@ class TfrmMain : public widgets::TBorderlessWindow {
   SettingsFile& Settings() { return settings_; }
   midi::TMidiOutput& MidiOutput() { return *midiOutput_; }
   midi::TMidiInput& MidiInput() { return *midiInput_; }
+  // The test notes of every window, on the main window's output port.
+  TestNotes& Notes() { return notes_; }
   // The open and save dialogs, shared with the percussion set window.
   dazur::FileDialogs& FileDialogs() { return fileDialogs_; }
   widgets::TStatusBar* StatusBar() const { return statusBar_; }
   widgets::TSlider* Slider(std::string_view control) const;
   QLabel* ValueLabel(std::string_view control) const;
+
+ signals:
+  // Another part is now the current one.
+  void PartChanged(int part);
 
  private:
   void BuildWindow();
@@ -97,6 +107,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void SetPartAvailability(int part);
   void FillWaveField(int part);
   void PressLfoButton(int tag);
+  // Selects the entry of the part's wave byte in the wave field, none beyond the list.
+  void ShowWave(int wave);
   // The link's line in the status bar: a lost device, a missing reply; reconnects by itself.
   void WatchLink();
 
@@ -105,6 +117,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   std::unique_ptr<midi::TMidiOutput> midiOutput_;
   std::unique_ptr<midi::TMidiInput> midiInput_;
   SysexProtocol protocol_;
+  TestNotes notes_;
   WindowOpener& windows_;
   dazur::FileDialogs fileDialogs_{this};
 
@@ -120,6 +133,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   std::array<QRadioButton*, 3> filterType_{};
   QButtonGroup* filterTypeGroup_ = nullptr;
   std::array<QRadioButton*, 2> vcaGate_{};  // Off, On: index = value
+  QButtonGroup* vcaGateGroup_ = nullptr;
   QButtonGroup* lfoButtons_ = nullptr;
   QGroupBox* grbLFO_ = nullptr;
   QGroupBox* grbFiltertyp_ = nullptr;

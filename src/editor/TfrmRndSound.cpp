@@ -109,10 +109,11 @@ void TfrmRndSound::btnOKClick() {
   // A box disabled while ticked still counts.
   for (std::size_t i = 0; i < boxes_.size(); ++i) ticks[i] = boxes_[i]->isChecked();
   if (!generator_.Vary(sound, ticks, waveFieldCount_())) return;
+  // The device first: a variation it never got is not shown as the part's sound.
+  protocol_.SendSoundRecord(sound);
   state_.SoundWorkCopy = sound;
   state_.CurrentRecord() = sound;
   views_.RefreshSoundPanel();
-  protocol_.SendSoundRecord(state_.CurrentPart);
 }
 
 }  // namespace dazur

@@ -8,6 +8,9 @@ namespace dazur::pad {
 // Control Change on the part's channel: 0xB0 for Kick .. 0xB4 for Bass.
 constexpr std::uint8_t PadStatusFor(int part) { return static_cast<std::uint8_t>(0xAF + part); }
 
+// No controller chosen for an axis: that axis sends nothing.
+inline constexpr std::uint8_t kNoController = 0;
+
 // The first entry of a controller list is controller 16, the second 17, any other (or none) 0.
 constexpr std::uint8_t getController(int index) {
   switch (static_cast<std::uint8_t>(index)) {  // no choice (-1) is 255 here

@@ -40,7 +40,7 @@ void TPadImage::mousePressEvent(QMouseEvent* event) {
 void TPadImage::mouseMoveEvent(QMouseEvent* event) {
   // While a button is held, the pad keeps the mouse beyond its edges.
   const QPoint p = PixelOf(event);
-  if (OnMouseMove) OnMouseMove(p.x(), p.y());
+  if (OnMouseMove) OnMouseMove(p.x(), p.y(), event->buttons() != Qt::NoButton);
 }
 
 void TPadImage::mouseReleaseEvent(QMouseEvent* event) {
@@ -66,7 +66,7 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
   widgets::Name(imgPad_, "imgPad", "Free Pad");
   imgPad_->move(2, 2);
   imgPad_->OnMouseDown = [this](int x, int y) { RunGuarded([&] { imgPadMouseDown(x, y); }); };
-  imgPad_->OnMouseMove = [this](int x, int y) { RunGuarded([&] { imgPadMouseMove(x, y); }); };
+  imgPad_->OnMouseMove = [this](int x, int y, bool held) { RunGuarded([&] { imgPadMouseMove(x, y, held); }); };
   imgPad_->OnMouseUp = [this](int x, int y) { RunGuarded([&] { imgPadMouseUp(x, y); }); };
 
   // Each side: its list, then where the mouse is and where it was last pressed or dragged.
@@ -155,20 +155,28 @@ void TfrmPad::ShowPressed(int x, int y) {
 }
 
 void TfrmPad::SendPosition(int x, int y) {
-  // Horizontal first; its failure keeps the vertical one from going out.
-  output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerX, static_cast<std::uint8_t>(x));
-  output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerY, static_cast<std::uint8_t>(y));
+  // Horizontal first; its failure keeps the vertical one from going out. An axis without a
+  // controller sends nothing: controller 0 is Bank Select, which would switch the device's bank.
+  if (pad_.PadControllerX != pad::kNoController) {
+    output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerX, static_cast<std::uint8_t>(x));
+  }
+  if (pad_.PadControllerY != pad::kNoController) {
+    output_.SendShortMessage(pad_.PadStatus, pad_.PadControllerY, static_cast<std::uint8_t>(y));
+  }
 }
 
 void TfrmPad::imgPadMouseDown(int x, int y) {
   pad_.PadButtonDown = true;
+  // The part being edited now, whichever window was active last.
+  pad_.PadStatus = pad::PadStatusFor(state_.CurrentPart);
   ShowPressed(x, y);
   MalePunkt(0, 0, 0);
   MalePunkt(1, x, y);
   SendPosition(x, y);
 }
 
-void TfrmPad::imgPadMouseMove(int x, int y) {
+void TfrmPad::imgPadMouseMove(int x, int y, bool held) {
+  if (!held) pad_.PadButtonDown = false;  // released where the pad could not see it
   if (!pad::PadAccepts(x, y)) return;
   lblYWert_->setText(QString::number(y));
   lblXWert_->setText(QString::number(x));

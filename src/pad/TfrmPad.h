@@ -21,7 +21,10 @@ class TPadImage : public QWidget {
  public:
   explicit TPadImage(QWidget* parent);
   QImage& Picture() { return picture_; }
-  std::function<void(int x, int y)> OnMouseDown, OnMouseMove, OnMouseUp;
+  std::function<void(int x, int y)> OnMouseDown, OnMouseUp;
+  // held: a mouse button is down now. A release can go elsewhere (an error box opened under the
+  // held button takes it), so the move says what is true, not what the press promised.
+  std::function<void(int x, int y, bool held)> OnMouseMove;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,7 +52,8 @@ class TfrmPad : public widgets::TBorderlessWindow {
   // Each time the window becomes the active one: the part's channel, and the lists on first use.
   void FormActivate();
   void imgPadMouseDown(int x, int y);
-  void imgPadMouseMove(int x, int y);
+  // held: whether a mouse button is down while the mouse moves.
+  void imgPadMouseMove(int x, int y, bool held = true);
   void imgPadMouseUp(int x, int y);
   // Mode 0 clears the pad, mode 1 draws a disc 7 pixels across centred on x, y.
   void MalePunkt(int mode, int x, int y);

@@ -38,12 +38,12 @@ const char* const kBlackKey =
 
 }  // namespace
 
-TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, midi::TMidiOutput& output,
-                         FileDialogs& dialogs, QWidget* parent)
+TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, TestNotes& notes, FileDialogs& dialogs,
+                         QWidget* parent)
     : TBorderlessWindow("Perc Set", " Percussion Set", QSize(352, 384), parent, false),
       state_(state),
       protocol_(protocol),
-      output_(output),
+      notes_(notes),
       dialogs_(dialogs) {
   setObjectName("frmPercSet");
   setModal(true);
@@ -263,7 +263,18 @@ void TfrmPercSet::SetLabelNote(int tag) {
 }
 
 void TfrmPercSet::playNote(std::uint8_t status) {
-  output_.SendShortMessage(status, NoteNumber(curNoteName_.toStdString()), kPercNoteVelocity);
+  // One note at a time: a new note ends the one sounding, a stop ends the note that sounds.
+  const TestNotes::Note note{static_cast<std::uint8_t>(status & 0x0F), NoteNumber(curNoteName_.toStdString())};
+  if ((status & 0xF0) == (kPercNoteOn & 0xF0)) {
+    notes_.Play(TestNotes::Voice::PercSet, note);
+  } else {
+    notes_.Stop(TestNotes::Voice::PercSet, note);
+  }
+}
+
+void TfrmPercSet::done(int result) {
+  RunGuarded([this] { notes_.End(TestNotes::Voice::PercSet); });
+  TBorderlessWindow::done(result);
 }
 
 void TfrmPercSet::btPlayNoteClick() { playNote(kPercNoteOff); }
@@ -276,6 +287,7 @@ void TfrmPercSet::slbPercSetChange(int position) {
 
 void TfrmPercSet::HolePercSet() {
   state_.ExpectedReply = kReplyPercSet;
+  state_.RequestedPercSet = curPercSet_;
   protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, curPercSet_));
   state_.PartRecord(kPercussion)[kWaveRecordByte] = curPercSet_;
   protocol_.SendRequest(PercSetRequestPayload(curPercSet_));
@@ -285,10 +297,12 @@ void TfrmPercSet::btOpenClick() {
   const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_));
   if (fileName.isEmpty()) return;
   // Read whole and checked before anything changes: a bad file leaves table and window alone.
-  state_.PercSetTable = ReadPercSetFile(fileName.toStdString());
+  const PercSet loaded = ReadPercSetFile(fileName.toStdString());
+  // To the set the dialog's title named. The table takes the set only once the device has it
+  // all: a failed send leaves the window on what it showed.
+  for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(curPercSet_, slot, loaded[slot]);
+  state_.PercSetTable = loaded;
   ShowNoteC();
-  // To the set the dialog's title named.
-  for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(curPercSet_, slot);
 }
 
 void TfrmPercSet::btSaveClick() {

@@ -14,8 +14,8 @@
 
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
+#include "app/TestNotes.h"
 #include "editor/FileDialogs.h"
-#include "midi/TMidiOutput.h"
 #include "settings/PercSetParameters.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -25,7 +25,7 @@ namespace dazur {
 class TfrmPercSet : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
-  TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, midi::TMidiOutput& output, FileDialogs& dialogs,
+  TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, TestNotes& notes, FileDialogs& dialogs,
               QWidget* parent = nullptr);
 
   // Each opening: key C down, entry 0 shown, the Percussion part's set on the set slider; the
@@ -44,6 +44,8 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
   void btOpenClick();
   void btSaveClick();
   void btOKClick();
+  // However the window closes, the note it played ends.
+  void done(int result) override;
 
   std::uint8_t CurPercSet() const { return curPercSet_; }
   const QString& CurNoteName() const { return curNoteName_; }
@@ -69,7 +71,7 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
 
   TDeviceState& state_;
   SysexProtocol& protocol_;
-  midi::TMidiOutput& output_;
+  TestNotes& notes_;
   FileDialogs& dialogs_;
   std::uint8_t curPercSet_ = 0;
   QString curNoteName_ = "C";

@@ -87,6 +87,32 @@ TEST_F(ApplicationTest, TheToolbarOpensTheSettingsWindowsCentredEachTimeAndTheyH
   EXPECT_TRUE(errors.isEmpty());
 }
 
+// The windows that stay open beside the main one: a minimised one comes back at its button, and
+// none outlives the main window.
+TEST_F(ApplicationTest, ToolbarButtonsRestoreMinimisedWindowsAndClosingTheMainWindowClosesThemAll) {
+  const std::pair<const char*, Window> open[] = {{"btSystem", Window::System},
+                                                 {"btEffekt", Window::Effect},
+                                                 {"btRnd", Window::RndSound},
+                                                 {"btFreePad", Window::Pad}};
+  WriteList("Controller", 2);
+  TfrmMain& w = Open(true);
+  w.show();
+  for (auto [button, kind] : open) {
+    widgets::TBorderlessWindow* shown = app->WindowOf(kind);
+    QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton);
+    ASSERT_TRUE(shown->isVisible()) << button;
+    QTest::mouseClick(shown->btMin, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isMinimized(); }, 1000)) << button;
+    QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton);
+    EXPECT_FALSE(shown->isMinimized()) << button;
+    EXPECT_TRUE(shown->isVisible()) << button;
+  }
+  QTest::mouseClick(w.btExit, Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+  for (auto [button, kind] : open) EXPECT_FALSE(app->WindowOf(kind)->isVisible()) << button;
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 // The program's start: the main window shows before any other window is built or any port
 // opens; by the time the identity request goes out every window exists.
 TEST_F(ApplicationTest, StartBuildsTheOtherWindowsAfterTheFirstPaintBeforeThePortsOpen) {

@@ -60,17 +60,16 @@ TEST_F(ErrorGuardTest, ErrorTextsAreCutToAReadableLength) {
   EXPECT_EQ(ErrorBoxQText("kurz"), "kurz.");
 }
 
-// The flood from the field: started without the list files, every identity reply fails to load
-// the Kick list. While the box is open its event loop keeps handling incoming messages.
+// The flood from the field: started without the list files, every identity reply meets the
+// missing Kick list. While the box is open its event loop keeps handling incoming messages.
 class ErrorFloodTest : public test::MainWindowFixture {};
 
-TEST_F(ErrorFloodTest, SixteenThousandFailingRepliesOpenOneBoxAtATime) {
+TEST_F(ErrorFloodTest, SixteenThousandRepliesWithoutTheListFileOpenOneBoxAndAreEachTaken) {
   TfrmMain& w = OpenConnected();
   for (const char* name : {"WaveKick", "WaveKickExt"}) std::filesystem::remove(name);
   const test::Bytes reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7};
   constexpr int kReplies = 16000;
   int sent = 0, boxes = 0, depth = 0, deepest = 0;
-  long counted = 0;
   // Each reply is queued by the port and handled at once, as the event loop of an open box would.
   auto flood = [&](int replies) {
     for (int i = 0; i < replies && sent < kReplies; ++i) {
@@ -90,17 +89,11 @@ TEST_F(ErrorFloodTest, SixteenThousandFailingRepliesOpenOneBoxAtATime) {
   test::ProcessPendingEvents();
   const long live = midi::TMyMidiHdr::LiveCount();
   flood(kReplies);
+  EXPECT_EQ(sent, kReplies);
   EXPECT_EQ(deepest, 1) << "a box inside a box";
-  ASSERT_FALSE(errors.isEmpty());
-  EXPECT_EQ(errors.front(), "Datei WaveKickExt kann nicht geöffnet werden.");
-  for (const QString& text : errors.mid(1)) {
-    const auto more = text.section("(und ", 1).section(' ', 0, 0);
-    counted += 1 + more.toLong();
-  }
-  EXPECT_GT(boxes, 1);
-  EXPECT_LT(boxes, 100) << "the flood is summed up, not shown one by one";
-  // Each reply that was handled failed once, and each failure was shown or counted.
-  EXPECT_EQ(1 + counted, kReplies) << "every failure is shown or counted";
+  EXPECT_EQ(errors, QStringList{"Datei WaveKickExt kann nicht geöffnet werden."}) << "the missing file is said once";
+  EXPECT_EQ(w.StatusBar()->PanelText(2), "RomVers: 1.25") << "every reply is taken all the same";
+  EXPECT_EQ(state.CapabilityFlags, "11");
   EXPECT_EQ(midi::TMyMidiHdr::LiveCount(), live) << "no buffers pile up";
 }
 

@@ -42,6 +42,7 @@ TEST_F(IncomingMessagesTest, EachDumpOfTheRightLengthIsStoredAndShown) {
   EXPECT_EQ(state.EffectBlock[13], 22);
 
   state.CurNote = 7;
+  state.RequestedPercSet = 5;
   Receive(kReplyPercSet, Dump(0x55, 0x00, 144));
   EXPECT_EQ(state.PercSetTable[0][0], 0);
   EXPECT_EQ(state.PercSetTable[11][11], 143 & 0x7F);
@@ -156,12 +157,14 @@ TEST_F(IncomingMessagesTest, StraySysexWithoutTheHeaderOfTheExpectedKindIsIgnore
       {"sound dump as an effects dump", kReplyEffects, Dump(0x01, 0x02, 23)},
       {"section past the last perc set", kReplyPercSet, Dump(0x64, 0x00, 144)},
       {"sound section as a perc set", kReplyPercSet, Dump(0x01, 0x00, 144)},
+      {"a perc set other than the one asked for", kReplyPercSet, Dump(0x53, 0x00, 144)},
   };
   for (const auto& c : cases) {
     views.calls.clear();
     state.CurrentPart = kSnare;
     state.CapabilityFlags = "11";
     state.RomVersion = "1.25";
+    state.RequestedPercSet = 0;
     const TDeviceState before = state;
     Receive(c.expected, c.message);
     EXPECT_EQ(state.PartRecords, before.PartRecords) << c.what;

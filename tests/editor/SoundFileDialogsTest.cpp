@@ -66,6 +66,16 @@ TEST_F(SoundFileDialogsTest, ASavedSoundLoadsBackAsOneBlockWrite) {
   EXPECT_EQ(state.PartRecord(kBass)[0], kBass);
   EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "91");
   EXPECT_TRUE(errors.isEmpty());
+
+  // The device gone: the sound is not the part's until the device has it, and nothing says it is.
+  state.PartRecord(kBass)[12] = 3;
+  w.RefreshSoundPanel();
+  const SoundPartRecord before = state.PartRecord(kBass);
+  w.MidiOutput().ClosePort();
+  Click("btOpen");
+  EXPECT_EQ(errors.size(), 1);
+  EXPECT_EQ(state.PartRecord(kBass), before);
+  EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "3");
 }
 
 TEST_F(SoundFileDialogsTest, AnotherPartsSoundIsRefusedWithItsMessage) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "support/EventLoop.h"
 #include "support/MainWindowFixture.h"
 
 namespace dazur {
@@ -113,17 +114,21 @@ TEST_F(TfrmMainTest, VcaGatePairSwitchesBackAndForthOnItsOwn) {
   EXPECT_TRUE(play->isChecked());
   EXPECT_FALSE(stop->isChecked());
 
-  // A part change that flips the gate sends it once, for the part now shown.
+  // A part change that flips the gate shows it and sends nothing.
   state.PartRecord(kHihat)[18] = 0;
+  QTest::mouseClick(stop, Qt::LeftButton);
   backend->ClearSent();
   w.SelectPart(kHihat);
-  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kHihat, 0x11, 0)});
+  EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(off->isChecked());
   EXPECT_FALSE(on->isChecked());
-  backend->ClearSent();
   w.SelectPart(kSnare);
-  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 1)});
-  EXPECT_TRUE(play->isChecked()) << "the refresh leaves the note pair alone";
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(on->isChecked());
+  EXPECT_TRUE(stop->isChecked()) << "the refresh leaves the note pair alone";
+  // And the user's clicks still send as before.
+  QTest::mouseClick(off, Qt::LeftButton);
+  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 0)});
 }
 
 TEST_F(TfrmMainTest, ValueLabelsOfTheVerticalSlidersSitAboveThem) {
@@ -217,26 +222,48 @@ TEST_F(TfrmMainTest, MissingListFileIsReportedAndRetriedOnTheNextSelection) {
   EXPECT_EQ(errors.size(), 1);
 }
 
-TEST_F(TfrmMainTest, RefreshSendsTheVcaGateOnlyWhenItsButtonChanges) {
+// Showing a sound is not an edit: a part chosen, a dump shown, a refresh never write to the device,
+// whatever the radio buttons had to change to show it.
+TEST_F(TfrmMainTest, ShowingAPartOrAnUnaskedDumpSendsNothing) {
   TfrmMain& w = OpenConnected();
-  state.PartRecord(kSnare)[18] = 1;
+  for (int part = kKick; part <= kBass; ++part) {
+    state.PartRecord(part)[18] = static_cast<std::uint8_t>(part % 2);  // VCA gate
+    state.PartRecord(part)[10] = static_cast<std::uint8_t>(part % 3);  // filter type
+  }
   state.PartRecord(kSnare)[22] = 125;  // an LFO rate beyond the slider's range
-  w.SelectPart(kSnare);
-  EXPECT_EQ(Sent(), std::vector<Bytes>{Edit(kSnare, 0x11, 1)});
+  for (int part : {kSnare, kBass, kHihat, kPercussion, kKick, kBass, kSnare}) {
+    w.SelectPart(part);
+    EXPECT_EQ(Find<QRadioButton>("rdbVCAGateOn")->isChecked(), part % 2 == 1) << part;
+  }
   EXPECT_EQ(w.Slider("slbLFORate")->Position(), 120);
   EXPECT_EQ(w.ValueLabel("slbLFORate")->text(), "120");
   EXPECT_EQ(state.PartRecord(kSnare)[22], 125) << "the stored value stays";
-  w.RefreshSoundPanel();
-  EXPECT_EQ(Sent().size(), 1u);
+  w.SelectPart(kBass);
+  EXPECT_TRUE(Find<QRadioButton>("rdbHP12")->isChecked()) << "Bass's filter type 2";
+
+  // A dump the device sends by itself, flipping the gate and the filter type, is shown only.
+  Bytes dump = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kBass, 0x00};
+  for (int p = 0; p < 39; ++p) dump.push_back(0);
+  dump[8 + 0x11] = 0;  // gate off
+  dump[8 + 0x09] = 1;  // LP12
+  dump.push_back(0xF7);
+  state.ExpectedReply = kReplySound;
+  backend->Inject(0, dump);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QRadioButton>("rdbLP12")->isChecked(); }, 2000));
+  EXPECT_TRUE(Find<QRadioButton>("rdbVCAGateOff")->isChecked());
+  EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(TfrmMainTest, GetTempWithoutPortsSendsNothingButExpectsTheSound) {
+TEST_F(TfrmMainTest, GetTempWithoutPortsSendsNothingAndSaysWhy) {
   WriteSettings("[Settings]\nMidiIn=None\nMidiOut=Device\n");
-  Open(true);
+  TfrmMain& w = Open(true);
   backend->ClearSent();
+  EXPECT_EQ(w.StatusBar()->PanelText(3), "");
   QTest::mouseClick(Find<QPushButton>("btGetSound"), Qt::LeftButton);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(state.ExpectedReply, kReplySound);
+  EXPECT_EQ(w.StatusBar()->PanelText(3), "Keine MIDI-Ports gewählt");
+  EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(TfrmMainTest, TestNotesGoOutOnThePartsChannel) {
@@ -246,6 +273,40 @@ TEST_F(TfrmMainTest, TestNotesGoOutOnThePartsChannel) {
   QTest::mouseClick(Find<QPushButton>("btPlayNote"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>("btStopNote"), Qt::LeftButton);
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x94, 72, 127}, {0x84, 72, 127}}));
+}
+
+// A note-off goes where its note-on went: a part switch ends the note first, and "Alle Noten
+// aus" (or Escape) ends every note the program started and then the part channels' notes.
+TEST_F(TfrmMainTest, NoNoteOutlivesItsPart) {
+  TfrmMain& w = OpenConnected();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* play = Find<QPushButton>("btPlayNote");
+  auto* stop = Find<QPushButton>("btStopNote");
+  QTest::mouseClick(play, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("btBass"), Qt::LeftButton);
+  EXPECT_TRUE(stop->isChecked()) << "the switch ended the note";
+  QTest::mouseClick(stop, Qt::LeftButton);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x90, 72, 127}, {0x80, 72, 127}, {0x84, 72, 127}}));
+
+  const std::vector<Bytes> allOff = {{0x81, 72, 127}, {0xB0, 123, 0}, {0xB1, 123, 0}, {0xB2, 123, 0},
+                                     {0xB3, 123, 0}, {0xB4, 123, 0}};
+  auto* button = Find<QPushButton>("btAllNotesOff");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Alle Noten aus");
+  EXPECT_EQ(button->accessibleName(), "Alle Noten aus");
+  for (bool byKey : {false, true}) {
+    QTest::mouseClick(Find<QPushButton>("btSnare"), Qt::LeftButton);
+    QTest::mouseClick(play, Qt::LeftButton);
+    backend->ClearSent();
+    if (byKey) {
+      QTest::keyClick(w.Slider("slbCutoff"), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(Sent(), allOff) << (byKey ? "Escape" : "button");
+    EXPECT_TRUE(stop->isChecked());
+  }
 }
 
 TEST_F(TfrmMainTest, SetSendsThePercussionPartsPercSet) {
@@ -271,7 +332,7 @@ TEST_F(TfrmMainTest, FailedSendKeepsRecordAndLabelAndShowsTheError) {
   EXPECT_EQ(cutoff->Position(), 11) << "the slider shows where the user put it";
 }
 
-TEST_F(TfrmMainTest, ReturnAndEscapeOnTheWindowPressNothingAndCloseNothing) {
+TEST_F(TfrmMainTest, ReturnPressesNothingAndEscapeEndsTheNotesOnly) {
   TfrmMain& w = OpenConnected();
   w.SelectPart(kSnare);
   w.show();
@@ -279,11 +340,14 @@ TEST_F(TfrmMainTest, ReturnAndEscapeOnTheWindowPressNothingAndCloseNothing) {
   // A button that had the focus once must not become the target of Return.
   QTest::mouseClick(Find<QPushButton>("btPlayNote"), Qt::LeftButton);
   backend->ClearSent();
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     w.Slider("slbCutoff")->setFocus();
     QTest::keyClick(w.Slider("slbCutoff"), key);
   }
   EXPECT_TRUE(Sent().empty());
+  QTest::keyClick(w.Slider("slbCutoff"), Qt::Key_Escape);
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().front(), (Bytes{0x81, 72, 127}));
   EXPECT_EQ(state.CurrentPart, kSnare);
   EXPECT_TRUE(w.isVisible());
 }
@@ -299,6 +363,45 @@ TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndReloadsTheKickList) {
   w.SelectPart(kKick);
   EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKick 0") << "the basic list, flag 1 being off";
   EXPECT_EQ(Find<QComboBox>("cmbSound")->count(), 4);
+
+  // A reply after a reconnect refills the field and shows the wave the Kick plays, not the first.
+  state.PartRecord(kKick)[3] = 2;
+  w.RefreshSoundPanel();
+  backend->Inject(0, Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02, 0x06, 0xF7});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.StatusBar()->PanelText(2) == "RomVers: 1.26"; }, 2000));
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKickExt 0");
+  EXPECT_EQ(Find<QComboBox>("cmbSound")->currentIndex(), 2);
+}
+
+// Started where the list files are missing: the device's answer is taken all the same, and the
+// missing file is said once, not at every reply.
+TEST_F(TfrmMainTest, AMissingKickListCostsNeitherTheReplyNorMoreThanOneBox) {
+  for (const char* name : {"WaveKick", "WaveKickExt"}) std::filesystem::remove(name);
+  TfrmMain& w = OpenConnected();
+  const Bytes reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7};
+  for (int i = 0; i < 3; ++i) {
+    w.Protocol().RequestIdentity();
+    backend->Inject(0, reply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.StatusBar()->PanelText(2) == "RomVers: 1.25"; }, 2000));
+    test::ProcessPendingEvents();
+  }
+  EXPECT_EQ(errors, QStringList{"Datei WaveKickExt kann nicht geöffnet werden."});
+  EXPECT_EQ(state.CapabilityFlags, "10");
+  QTest::qWait(2300);  // past the time a reply is waited for
+  EXPECT_EQ(w.StatusBar()->PanelText(3), "") << "the device answered";
+}
+
+// Only the list's entries can be chosen: typed text would show a wave the device does not play.
+TEST_F(TfrmMainTest, TheWaveFieldTakesNoTypedText) {
+  TfrmMain& w = OpenConnected();
+  auto* wave = Find<QComboBox>("cmbSound");
+  EXPECT_FALSE(wave->isEditable());
+  w.show();
+  wave->setFocus();
+  QTest::keyClicks(wave, "Foobar");
+  QTest::keyClick(wave, Qt::Key_Return);
+  EXPECT_NE(wave->currentText(), "Foobar");
+  EXPECT_EQ(wave->findText("Foobar"), -1);
 }
 
 }  // namespace

@@ -131,12 +131,18 @@ TEST_F(TfrmRndSoundTest, ShowingTheWindowSetsWhichBoxesThePartOffers) {
   w.SelectPart(kPercussion);
   OpenRandom();
   expect("Percussion, flag 1 off", {{false, false}, {false, false}, {false, false}, {false, false}});
+  // The boxes follow the part while the window stays open: DO never varies what the part lacks.
   w.SelectPart(kBass);
-  expect("part changed while open", {{false, false}, {false, false}, {false, false}, {false, false}});
+  expect("part changed while open", {{true, false}, {true, false}, {true, false}, {true, false}});
+  Tick("chkGlide");
+  w.SelectPart(kKick);
+  expect("Kick while open", {{true, false}, {false, false}, {true, false}, {true, false}});
+  w.SelectPart(kPercussion);
   QTest::mouseClick(Random().btExit, Qt::LeftButton);
   ASSERT_FALSE(Random().isVisible());
 
   state.CapabilityFlags = "10";
+  w.SelectPart(kBass);
   OpenRandom();
   expect("Bass, flag 1 on", {{true, false}, {true, false}, {false, false}, {false, false}});
   state.CapabilityFlags = "00";
@@ -145,14 +151,18 @@ TEST_F(TfrmRndSoundTest, ShowingTheWindowSetsWhichBoxesThePartOffers) {
   expect("Bass, flag 1 off", {{true, false}, {true, false}, {true, false}, {true, false}});
 }
 
-TEST_F(TfrmRndSoundTest, ASendFailureIsShownAfterTheSoundChanged) {
+// A variation the device never got is not the part's sound: the window keeps what it plays.
+TEST_F(TfrmRndSoundTest, ASendFailureIsShownAndLeavesTheSoundAsItWas) {
   TfrmMain& w = Open();  // no output port
   OpenRandom();
   Tick("chkFilterDrive");
+  Tick("chkCutoff");
+  const SoundPartRecord before = state.PartRecord(kKick);
   PressDo();
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_GE(state.PartRecord(kKick)[11], 27);
-  EXPECT_EQ(w.Slider("slbFilterDrive")->Position(), state.PartRecord(kKick)[11]);
+  EXPECT_EQ(state.PartRecord(kKick), before);
+  EXPECT_EQ(w.Slider("slbFilterDrive")->Position(), 27);
+  EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "0");
 }
 
 }  // namespace

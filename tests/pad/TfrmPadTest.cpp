@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "support/MainWindowFixture.h"
@@ -90,19 +92,55 @@ TEST_F(TfrmPadTest, PressDragAndReleaseSendAndShowThePosition) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
-TEST_F(TfrmPadTest, WithoutAChoiceBothAxesAreController0OnTheChannelOfTheLastActivation) {
+// An axis without a controller sends nothing (controller 0 is Bank Select), and every press goes
+// out on the channel of the part being edited now, activated or not.
+TEST_F(TfrmPadTest, OnlyChosenAxesSendAndEachPressTakesTheCurrentPartsChannel) {
   TfrmMain& w = Start();
   OpenPad();
   TPadImage* pad = Pad().imgPad();
   EXPECT_EQ(pad->Picture().pixelColor(64, 64), QColor(Qt::black)) << "the centre point of the first activation";
-  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(0, 126)); }),
-            (std::vector{Cc(0xB0, 0, 0), Cc(0xB0, 0, 126)}));
-  w.SelectPart(kBass);  // the pad keeps its channel until it is activated again
-  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); })[0][0], 0xB0);
-  Activate(&w);
-  Activate(&Pad());
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(0, 126)); }), std::vector<Bytes>{});
+  EXPECT_EQ(Label("lblAktYWert"), "126") << "the pad still shows where it was pressed";
+  Choose("cmbControllY", 1);
   EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); }),
-            (std::vector{Cc(0xB4, 0, 3), Cc(0xB4, 0, 4)}));
+            (std::vector<Bytes>{Cc(0xB0, 0x11, 4)}));
+  Choose("cmbControllX", 2);  // a third entry names no controller
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); }),
+            (std::vector<Bytes>{Cc(0xB0, 0x11, 4)}));
+  w.SelectPart(kBass);  // the pad was not activated since
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); }),
+            (std::vector<Bytes>{Cc(0xB4, 0x11, 4)}));
+}
+
+// A send that fails while the button is held opens an error box, which takes the release. The
+// pad must not go on playing when the mouse merely moves over it afterwards.
+TEST_F(TfrmPadTest, AReleaseTakenByAnErrorBoxEndsThePlaying) {
+  Start();
+  OpenPad();
+  Choose("cmbControllX", 0);
+  Choose("cmbControllY", 1);
+  TPadImage* pad = Pad().imgPad();
+  window->MidiOutput().ClosePort();
+  int boxes = 0;
+  SetErrorShower([&](const QString& text) {
+    ++boxes;
+    errors << text;
+    // A real modal box: the user lets go of the button over it, and closes it.
+    QMessageBox box(QMessageBox::Critical, "dazur", text, QMessageBox::Ok);
+    QTimer::singleShot(0, &box, [&] {
+      QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(5, 5));
+      box.accept();
+    });
+    box.exec();
+  });
+  QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(boxes, 1);
+  for (int x = 21; x < 40; ++x) Hover(pad, QPoint(x, 20));
+  EXPECT_EQ(boxes, 1) << "moves without a button play nothing, and open no box";
+  EXPECT_FALSE(Pad().Pad().PadButtonDown);
+  window->MidiOutput().OpenPort();
+  EXPECT_EQ(SentAfter([&] { Hover(pad, QPoint(50, 50)); }), std::vector<Bytes>{});
+  EXPECT_EQ(Label("lblXWert"), "50") << "the position labels still follow the mouse";
 }
 
 TEST_F(TfrmPadTest, AMissingControllerListIsReportedOncePerOpening) {
@@ -114,8 +152,9 @@ TEST_F(TfrmPadTest, AMissingControllerListIsReportedOncePerOpening) {
   Activate(&Pad());
   EXPECT_EQ(errors.size(), 1) << "not again at each activation";
   EXPECT_EQ(SentAfter([&] { QTest::mouseClick(Pad().imgPad(), Qt::LeftButton, {}, QPoint(5, 6)); }),
-            (std::vector{Cc(0xB0, 0, 5), Cc(0xB0, 0, 6)}))
-      << "the pad still plays";
+            std::vector<Bytes>{})
+      << "no controller to play";
+  EXPECT_EQ(Label("lblAktXWert"), "5") << "the pad still follows the mouse";
 
   QTest::mouseClick(Pad().btExit, Qt::LeftButton);
   ASSERT_FALSE(Pad().isVisible());

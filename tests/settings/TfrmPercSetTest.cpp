@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "editor/SoundFiles.h"
+#include "support/EventLoop.h"
 #include "support/MainWindowFixture.h"
 
 namespace dazur {
@@ -138,31 +139,49 @@ TEST_F(TfrmPercSetTest, ChoosingAnInstrumentSendsAndPlaysItUnlessTheNameIsAlread
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   };
   click(1);
-  EXPECT_EQ(Sent(), (std::vector<Bytes>{Param(2, 3, 0, 1), {0x93, 51, 127}}));
+  // The key's note still sounds: it ends before the new instrument is heard.
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{Param(2, 3, 0, 1), {0x83, 51, 127}, {0x93, 51, 127}}));
   EXPECT_EQ(EntryValue(state.PercSetTable[3], 0), 1);
   EXPECT_EQ(In<QLabel>("lblInstrument")->text(), "Snare");
   click(1);
   click(3);  // another line with the same name
-  EXPECT_EQ(Sent().size(), 2u) << "the name shown already: nothing sent, nothing played";
+  EXPECT_EQ(Sent().size(), 3u) << "the name shown already: nothing sent, nothing played";
   click(2);
   EXPECT_EQ(Sent().back(), (Bytes{0x93, 51, 127}));
   EXPECT_EQ(EntryValue(state.PercSetTable[3], 0), 2);
   EXPECT_EQ(w.CurNoteName(), "D#");
 }
 
-TEST_F(TfrmPercSetTest, ANoteKeyShowsItsEntryAndPlaysEveryTime) {
+TEST_F(TfrmPercSetTest, ANoteKeyShowsItsEntryAndPlaysEveryTimeOneNoteAtATime) {
   TfrmPercSet& w = OpenPercSet();
   state.PercSetTable[9] = Entry({1, 90, 64, 0, 0, 64});
   ClickKey("btA");
   ClickKey("btA");
   QTest::mouseClick(In<QPushButton>("btPlayNote"), Qt::LeftButton);
-  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x93, 57, 127}, {0x93, 57, 127}, {0x83, 57, 127}}));
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x93, 57, 127}, {0x83, 57, 127}, {0x93, 57, 127}, {0x83, 57, 127}}));
   EXPECT_EQ(state.CurNote, 9);
   EXPECT_EQ(In<QLabel>("lblNote")->text(), "A");
   EXPECT_EQ(w.ValueLabel("slbLevel")->text(), "90");
   ClickKey("btCis");
   EXPECT_FALSE(In<QPushButton>("btA")->isChecked()) << "one key down at a time";
   EXPECT_EQ(Sent().back(), (Bytes{0x93, 49, 127}));
+
+  // F, then G: the new note ends the one sounding, and Stop ends the last.
+  backend->ClearSent();
+  ClickKey("btF");
+  ClickKey("btG");
+  QTest::mouseClick(In<QPushButton>("btPlayNote"), Qt::LeftButton);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x83, 49, 127}, {0x93, 53, 127}, {0x83, 53, 127}, {0x93, 55, 127},
+                                        {0x83, 55, 127}}));
+  // Closing the window ends the note it played, and only a note that sounds.
+  ClickKey("btE");
+  backend->ClearSent();
+  QTest::mouseClick(w.btExit, Qt::LeftButton);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x83, 52, 127}}));
+  w.show();
+  backend->ClearSent();
+  QTest::mouseClick(In<QPushButton>("btOK"), Qt::LeftButton);
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(TfrmPercSetTest, AutoGetFetchesOnEverySliderStepAndPlainMovesSendNothing) {
@@ -193,13 +212,22 @@ TEST_F(TfrmPercSetTest, GetShowsTheDumpedEntryOfTheCurrentNote) {
   backend->ClearSent();
   QTest::mouseClick(In<QPushButton>("btGet"), Qt::LeftButton);
   EXPECT_EQ(Sent(), (std::vector<Bytes>{Edit(kPercussion, 0x02, 7), Request(7)}));
-  Bytes dump = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x57, 0x00, 0x00};
-  for (int slot = 0; slot < 12; ++slot) {
-    const PercSetEntry entry = Entry({slot % 4, 10 * slot, 64, 0, 0, 64});
-    dump.insert(dump.end(), entry.begin(), entry.end());
-  }
-  dump.push_back(0xF7);
-  backend->Inject(0, dump);
+  auto dumpOf = [&](std::uint8_t set, int level) {
+    Bytes dump = {0xF0, 0x3F, 0x00, 0x25, 0x44, static_cast<std::uint8_t>(0x50 + set), 0x00, 0x00};
+    for (int slot = 0; slot < 12; ++slot) {
+      const PercSetEntry entry = Entry({slot % 4, level + 10 * slot, 64, 0, 0, 64});
+      dump.insert(dump.end(), entry.begin(), entry.end());
+    }
+    dump.push_back(0xF7);
+    return dump;
+  };
+  // Another set's dump is not shown, nor kept, under the number of the set asked for.
+  const PercSet before = state.PercSetTable;
+  backend->Inject(0, dumpOf(3, 5));
+  test::ProcessPendingEvents();
+  EXPECT_EQ(state.PercSetTable, before);
+  EXPECT_EQ(percSet->ValueLabel("slbLevel")->text(), "0");
+  backend->Inject(0, dumpOf(7, 0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return percSet->ValueLabel("slbLevel")->text() == "40"; }, 2000));
   EXPECT_EQ(In<QLabel>("lblInstrument")->text(), "WavePerc 0");
 }
@@ -292,6 +320,18 @@ TEST_F(TfrmPercSetTest, ASetFileLoadsIntoTheSetInTheTitleAndShowsNoteC) {
   QTest::mouseClick(In<QToolButton>("btSave"), Qt::LeftButton);
   EXPECT_EQ(dialogTitles.back(), "PercSet 2 Speichern");
   EXPECT_EQ(ReadPercSetFile("saved.dzr"), file);
+
+  // The device gone: the set is not taken, and the window keeps showing what it had.
+  PercSet other = file;
+  other[2] = Entry({3, 7, 64, 0, 0, 64});
+  WritePercSetFile("other.dzr", other);
+  window->MidiOutput().ClosePort();
+  errors.clear();
+  AnswerDialogWith("other.dzr");
+  QTest::mouseClick(In<QToolButton>("btOpen"), Qt::LeftButton);
+  EXPECT_EQ(errors.size(), 1);
+  EXPECT_EQ(state.PercSetTable, file);
+  EXPECT_EQ(w.ValueLabel("slbLevel")->text(), "102");
 }
 
 // The main window's part: SET opens the window modally, then sends the set it hands back.
