@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include <QGuiApplication>
+#include <QShortcut>
+
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
+#include "history/TfrmHistory.h"
 #include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
@@ -24,9 +28,21 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
+  DeviceEdits& edits = main_->Edits();
+  edits.SetViews(this);
+  // Steps made while a mouse button is held belong to one gesture, however slowly it moves.
+  edits.GestureHeld = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+  edits.OnHistoryChanged = [this] { HistoryChanged(); };
+  incoming_.OnSoundReplaced = [&edits](int part, const SoundPartRecord& before) { edits.SoundReplaced(part, before); };
+  incoming_.OnPercSetReplaced = [&edits](std::uint8_t set, const PercSet& before) {
+    edits.PercSetReplaced(set, before);
+  };
+  AddHistoryKeys(main_.get());
   // Closing the main window ends the program: the windows beside it go with it, so none is
   // left on screen with the program still running behind it.
   QObject::connect(main_.get(), &QDialog::finished, main_.get(), [this] {
+    // The edited sound goes back to the device before the program ends.
+    RunGuarded([this] { main_->ReleaseCompare(); });
     for (auto& [kind, window] : windows_) {
       if (window->isVisible()) window->close();
     }
@@ -45,23 +61,32 @@ void Application::StartAfterFirstPaint() {
 void Application::CreateOtherWindows() {
   if (!windows_.empty()) return;
   // In the order of creation of the original windows; each exists once for the whole run.
-  auto system = std::make_unique<TfrmSystem>(state_, main_->Protocol());
+  DeviceEdits& edits = main_->Edits();
+  auto system = std::make_unique<TfrmSystem>(state_, main_->Protocol(), edits);
   frmSystem_ = system.get();
   windows_[Window::System] = std::move(system);
-  auto effect = std::make_unique<TfrmEffect>(state_, main_->Protocol());
+  auto effect = std::make_unique<TfrmEffect>(state_, main_->Protocol(), edits);
   frmEffect_ = effect.get();
   windows_[Window::Effect] = std::move(effect);
-  auto percSet = std::make_unique<TfrmPercSet>(state_, main_->Protocol(), main_->Notes(), main_->FileDialogs());
+  auto percSet = std::make_unique<TfrmPercSet>(state_, main_->Protocol(), edits, main_->Notes(),
+                                                main_->FileDialogs());
   frmPercSet_ = percSet.get();
   windows_[Window::PercSet] = std::move(percSet);
   windows_[Window::Info] = std::make_unique<TfrmInfo>();
-  windows_[Window::Mixer] = std::make_unique<TfrmMixer>(state_, main_->Protocol());
-  auto random = std::make_unique<TfrmRndSound>(state_, main_->Protocol(), *this,
+  auto mixer = std::make_unique<TfrmMixer>(state_, edits);
+  frmMixer_ = mixer.get();
+  windows_[Window::Mixer] = std::move(mixer);
+  auto random = std::make_unique<TfrmRndSound>(state_, edits, *this,
                                                [this] { return main_->WaveFieldCount(); });
   // The boxes offered follow the part, so that DO never varies what the part does not have.
   QObject::connect(main_.get(), &TfrmMain::PartChanged, random.get(), [w = random.get()] { w->FormShow(); });
   windows_[Window::RndSound] = std::move(random);
   windows_[Window::Pad] = std::make_unique<TfrmPad>(state_, main_->MidiOutput());
+  auto history = std::make_unique<TfrmHistory>(edits.history());
+  frmHistory_ = history.get();
+  frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
+  windows_[Window::History] = std::move(history);
+  for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 
 Application::~Application() {
@@ -99,6 +124,38 @@ void Application::ShowRomVersion(const std::string& text) { main_->ShowRomVersio
 
 // No dump arrives before the windows exist (they are built before the ports open); the checks
 // keep an early call harmless all the same.
+void Application::AddHistoryKeys(QWidget* window) {
+  const std::pair<QKeySequence, void (TfrmMain::*)()> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), &TfrmMain::btUndoClick},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TfrmMain::btRedoClick},
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), &TfrmMain::btRedoClick},
+  };
+  for (const auto& [sequence, action] : keys) {
+    auto* shortcut = new QShortcut(sequence, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, Guarded([this, a = action] { (main_.get()->*a)(); }));
+  }
+}
+
+void Application::HistoryChanged() {
+  main_->HistoryChanged();
+  if (frmHistory_) frmHistory_->HistoryChanged();
+}
+
+void Application::SoundChanged(int part) {
+  if (part == state_.CurrentPart) main_->RefreshSoundPanel();
+  if (frmMixer_) frmMixer_->FormShow();
+}
+void Application::EffectsChanged() {
+  if (frmEffect_) frmEffect_->ShowEffects();
+}
+void Application::SystemChanged() {
+  if (frmSystem_) frmSystem_->ShowSystemQuietly();
+}
+void Application::PercSetChanged() {
+  if (frmPercSet_) frmPercSet_->ShowPercSetEntry(state_.CurNote);
+}
+
 void Application::ShowSystem() {
   if (frmSystem_) frmSystem_->ShowSystem();
 }

@@ -10,7 +10,10 @@
 #include "app/IncomingMessages.h"
 #include "app/SettingsFile.h"
 #include "app/WindowOpener.h"
+#include "history/DeviceEdits.h"
 #include "midi/MidiBackend.h"
+
+class QWidget;
 
 namespace dazur {
 
@@ -18,11 +21,13 @@ class TfrmMain;
 class TfrmSystem;
 class TfrmEffect;
 class TfrmPercSet;
+class TfrmMixer;
+class TfrmHistory;
 namespace widgets {
 class TBorderlessWindow;
 }
 
-class Application final : public DeviceViews, public WindowOpener {
+class Application final : public DeviceViews, public WindowOpener, public EditViews {
  public:
   // When the windows besides the main one are built: with it, or right after its first paint.
   enum class OtherWindows { WithMain, AfterFirstPaint };
@@ -52,8 +57,17 @@ class Application final : public DeviceViews, public WindowOpener {
   void ShowWaveList(int part) override;
   void ShowRomVersion(const std::string& text) override;
 
+  // What undo and redo changed, shown by every window that shows it.
+  void SoundChanged(int part) override;
+  void EffectsChanged() override;
+  void SystemChanged() override;
+  void PercSetChanged() override;
+
  private:
   void CreateOtherWindows();
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in the window.
+  void AddHistoryKeys(QWidget* window);
+  void HistoryChanged();
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
@@ -66,6 +80,8 @@ class Application final : public DeviceViews, public WindowOpener {
   TfrmSystem* frmSystem_ = nullptr;
   TfrmEffect* frmEffect_ = nullptr;
   TfrmPercSet* frmPercSet_ = nullptr;
+  TfrmMixer* frmMixer_ = nullptr;
+  TfrmHistory* frmHistory_ = nullptr;
 };
 
 }  // namespace dazur

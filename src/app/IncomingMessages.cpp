@@ -150,22 +150,26 @@ void IncomingMessages::ParseSoundDump(const std::string& text) {
   // Start from the current part's own record, so bytes the dump does not carry keep that part's
   // values instead of whatever another part left in the work copy.
   SoundPartRecord& record = state_.CurrentRecord();
+  const SoundPartRecord before = record;
   state_.SoundWorkCopy = record;
   state_.SoundWorkCopy[1] = 1;
   for (std::size_t k = 3; k <= 26; ++k) state_.SoundWorkCopy[k] = ByteAt(text, 7 + k);
   state_.SoundWorkCopy[28] = ByteAt(text, 35);
   state_.SoundWorkCopy[30] = ByteAt(text, 37);
   record = state_.SoundWorkCopy;
+  if (OnSoundReplaced) OnSoundReplaced(state_.CurrentPart, before);
   views_.RefreshSoundPanel();
 }
 
 void IncomingMessages::ParsePercSetDump(const std::string& text) {
   if (text.size() != 306) return;
+  const PercSet before = state_.PercSetTable;
   for (std::size_t slot = 0; slot < state_.PercSetTable.size(); ++slot) {
     for (std::size_t j = 0; j < state_.PercSetTable[slot].size(); ++j) {
       state_.PercSetTable[slot][j] = ByteAt(text, 8 + 12 * slot + j);
     }
   }
+  if (OnPercSetReplaced) OnPercSetReplaced(state_.RequestedPercSet, before);
   views_.ShowPercSetEntry(state_.CurNote);
 }
 

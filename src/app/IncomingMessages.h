@@ -35,6 +35,9 @@ class IncomingMessages {
 
   // Raised after a message was taken as the reply asked for.
   std::function<void()> OnReplyTaken;
+  // A dump replaced the part's sound or the perc set table: what they held before.
+  std::function<void(int part, const SoundPartRecord& before)> OnSoundReplaced;
+  std::function<void(std::uint8_t set, const PercSet& before)> OnPercSetReplaced;
 
  private:
   TDeviceState& state_;

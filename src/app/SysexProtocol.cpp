@@ -97,12 +97,12 @@ void SysexProtocol::RequestIdentity() {
   if (OnRequestSent) OnRequestSent();
 }
 
-void SysexProtocol::SendSoundRecord(int part) { SendSoundRecord(state_.PartRecord(part)); }
+void SysexProtocol::SendSoundRecord(int part) { SendSoundRecord(state_.CurrentPart, state_.PartRecord(part)); }
 
-void SysexProtocol::SendSoundRecord(const SoundPartRecord& record) {
+void SysexProtocol::SendSoundRecord(int address, const SoundPartRecord& record) {
   std::array<std::uint8_t, 33> payload{};
   payload[0] = sysex::kSectionSound;
-  payload[1] = state_.CurrentPart;
+  payload[1] = static_cast<std::uint8_t>(address);
   payload[2] = 0x00;
   std::copy(record.begin() + 1, record.end(), payload.begin() + 3);
   SendEdit(payload);

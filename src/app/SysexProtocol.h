@@ -54,8 +54,8 @@ class SysexProtocol {
   void RequestIdentity();
   // Bytes 1 .. 30 of the part's record as one block write, addressed to the current part.
   void SendSoundRecord(int part);
-  // The same for a record not taken into the state yet: it is taken only once it went out.
-  void SendSoundRecord(const SoundPartRecord& record);
+  // Bytes 1 .. 30 of a record as one block write addressed to the given part.
+  void SendSoundRecord(int address, const SoundPartRecord& record);
   // Entry slot of PercSetTable as one message to percussion set s.
   void SendPercSetEntry(std::uint8_t set, std::uint8_t slot);
   void SendPercSetEntry(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry);

@@ -127,6 +127,7 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
       midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
       protocol_(state_, *midiOutput_),
       notes_(*midiOutput_),
+      edits_(state_, protocol_),
       windows_(windows) {
   setObjectName("frmMain");
   ConfigureEditorInput(*midiInput_);
@@ -180,12 +181,18 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btRnd", "Zufalls Sound erzeugen", widgets::Glyph::Random, 124, &TfrmMain::btRndClick},
       {"btFreePad", "Controll Pad", widgets::Glyph::Pad, 147, &TfrmMain::btFreePadClick},
       {"btMidi", "Midi Setup", widgets::Glyph::Midi, 178, &TfrmMain::btMidiClick},
+      {"btUndo", "Rückgängig", widgets::Glyph::Undo, 209, &TfrmMain::btUndoClick},
+      {"btRedo", "Wiederholen", widgets::Glyph::Redo, 232, &TfrmMain::btRedoClick},
+      {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
     QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tool.hint, tool.glyph, tool.x);
     connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
   }
+  btUndo_ = toolbar->findChild<QToolButton*>("btUndo");
+  btRedo_ = toolbar->findChild<QToolButton*>("btRedo");
+  HistoryChanged();
 }
 
 void TfrmMain::BuildPartRow(QWidget* panMain) {
@@ -201,12 +208,20 @@ void TfrmMain::BuildPartRow(QWidget* panMain) {
   btSet_ = FlatButton(panMain, "btSet", "SET", "PercSet editieren", QRect(212, 64, 49, 17));
   btSet_->setEnabled(false);
   connect(btSet_, &QPushButton::clicked, this, Guarded([this] { btSetClick(); }));
+  btCompare_ = FlatButton(panMain, "btCompare", "Vergleichen", "Vergleichen", QRect(362, 64, 79, 17));
+  btCompare_->setCheckable(true);
+  btCompare_->setEnabled(false);
+  connect(btCompare_, &QPushButton::clicked, this, Guarded([this](bool pressed) { btCompareClick(pressed); }));
   btGetSound_ = FlatButton(panMain, "btGetSound", "GET TEMP", "Temporären Sound anfordern", QRect(448, 64, 73, 17));
   connect(btGetSound_, &QPushButton::clicked, this, Guarded([this] { btGetSoundClick(); }));
 }
 
 void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   auto* panSounds = widgets::FlatPanel(panMain, "panSounds", QRect(8, 88, 513, 361));
+  panSounds_ = panSounds;
+  // The note buttons sit on the panel but belong to the window: they stay usable while compare
+  // locks the panel's controls.
+  const QPoint onPanel = panSounds->pos();
   auto group = [&](const char* name, const char* title, const QRect& geometry) {
     auto* box = new QGroupBox(QString::fromUtf8(title), panSounds);
     Name(box, name, QString::fromUtf8(title));
@@ -311,15 +326,15 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
             SendSoundParameter(kLfoWave.wire, kLfoWave.recordByte, static_cast<std::uint8_t>(tag));
           }));
 
-  btPlayNote_ = FlatButton(panSounds, "btPlayNote", "Play Note", "Note spielen", QRect(8, 336, 57, 17));
-  btStopNote_ = FlatButton(panSounds, "btStopNote", "Stop Note", "Note stoppen", QRect(96, 336, 57, 17));
+  btPlayNote_ = FlatButton(panMain, "btPlayNote", "Play Note", "Note spielen", QRect(8, 336, 57, 17).translated(onPanel));
+  btStopNote_ = FlatButton(panMain, "btStopNote", "Stop Note", "Note stoppen", QRect(96, 336, 57, 17).translated(onPanel));
   for (QPushButton* b : {btPlayNote_, btStopNote_}) b->setCheckable(true);
   widgets::ExclusiveGroup(this, {btPlayNote_, btStopNote_});
   btStopNote_->setChecked(true);
   connect(btPlayNote_, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
   connect(btStopNote_, &QPushButton::clicked, this, Guarded([this] { btStopNoteClick(); }));
-  QPushButton* allOff =
-      FlatButton(panSounds, "btAllNotesOff", "Alle Noten aus", "Alle Noten aus (Esc)", QRect(8, 312, 145, 17));
+  QPushButton* allOff = FlatButton(panMain, "btAllNotesOff", "Alle Noten aus", "Alle Noten aus (Esc)",
+                                   QRect(8, 312, 145, 17).translated(onPanel));
   connect(allOff, &QPushButton::clicked, this, Guarded([this] { btAllNotesOffClick(); }));
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
@@ -332,8 +347,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
 }
 
 void TfrmMain::SendSoundParameter(std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value) {
-  protocol_.SendEdit(SoundEditPayload(state_.CurrentPart, wire, value));
-  state_.CurrentRecord()[recordByte] = value;  // only once the send went through
+  edits_.SetSoundParameter(state_.CurrentPart, wire, recordByte, value);
 }
 
 void TfrmMain::SliderChanged(const SoundSlider& row, int position) {
@@ -373,6 +387,7 @@ void TfrmMain::FillWaveField(int part) {
 }
 
 void TfrmMain::SelectPart(int part) {
+  ReleaseCompare();
   // The note sounding goes out with the part it was played on.
   if (notes_.Sounding(TestNotes::Voice::Main)) {
     notes_.End(TestNotes::Voice::Main);
@@ -412,8 +427,18 @@ void TfrmMain::PressLfoButton(int tag) {
 }
 
 void TfrmMain::RefreshSoundPanel() {
+  // What refreshes the panel has just put the part's sound on the device: compare is over.
+  if (comparing_) {
+    comparing_ = false;
+    btCompare_->setChecked(false);
+    panSounds_->setEnabled(true);
+  }
   state_.SoundWorkCopy = state_.CurrentRecord();
-  const SoundPartRecord& record = state_.SoundWorkCopy;
+  ShowRecord(state_.SoundWorkCopy);
+  UpdateCompareButton();
+}
+
+void TfrmMain::ShowRecord(const SoundPartRecord& record) {
   ShowWave(record[kWaveRecordByte]);
   for (std::string_view control : kRefreshOrder) {
     const SoundSlider& row = *FindSoundSlider(control);
@@ -443,38 +468,39 @@ void TfrmMain::btSaveClick() {
   const QString fileName = fileDialogs_.AskSave(QString(kPartTitles[part - 1]) + " Sound Speichern");
   if (fileName.isEmpty()) return;
   WriteSoundFile(state_, fileName.toStdString(), part);
+  edits_.SetReference(part, state_.PartRecord(part));
+  UpdateCompareButton();
 }
 
 void TfrmMain::btOpenClick() {
   const int part = state_.CurrentPart;
   const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...");
   if (fileName.isEmpty()) return;
+  ReleaseCompare();
   const SoundPartRecord before = state_.PartRecord(part);
   if (const std::optional<std::string> refusal = ReadSoundFile(state_, fileName.toStdString(), part)) {
     ShowError(QString::fromStdString(*refusal));
     return;
   }
+  const SoundPartRecord loaded = state_.PartRecord(part);
+  state_.PartRecord(part) = before;
   // The loaded sound reaches the device only through this one block write, and is the part's
   // sound only once it went out: a device that is gone keeps the editor on what it still plays.
-  try {
-    protocol_.SendSoundRecord(part);
-  } catch (...) {
-    state_.PartRecord(part) = before;
-    throw;
-  }
+  edits_.SetSoundRecord(part, loaded, EditCause::FileLoad);
   RefreshSoundPanel();
 }
 
 void TfrmMain::btGetSoundClick() {
+  ReleaseCompare();
   state_.ExpectedReply = kReplySound;
   protocol_.SendRequest(SoundRequestPayload(state_.CurrentPart));
 }
 
 void TfrmMain::btSetClick() {
+  ReleaseCompare();
   state_.ChosenPercSet = state_.PartRecord(kPercussion)[kWaveRecordByte];
   windows_.ShowWindow(Window::PercSet);  // modal; it may change ChosenPercSet
-  protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, state_.ChosenPercSet));
-  state_.PartRecord(kPercussion)[kWaveRecordByte] = state_.ChosenPercSet;
+  edits_.SetSoundParameter(kPercussion, kWaveWire, kWaveRecordByte, state_.ChosenPercSet);
   ShowWave(state_.ChosenPercSet);
 }
 
@@ -514,12 +540,79 @@ void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
 
 void TfrmMain::btEffektClick() { windows_.ShowWindow(Window::Effect); }
 
+void TfrmMain::btUndoClick() {
+  ReleaseCompare();
+  edits_.Undo();
+}
+
+void TfrmMain::btRedoClick() {
+  ReleaseCompare();
+  edits_.Redo();
+}
+
+void TfrmMain::btHistoryClick() { windows_.ShowWindow(Window::History); }
+
+void TfrmMain::GoToHistory(std::size_t index) {
+  ReleaseCompare();
+  edits_.GoTo(index);
+}
+
+void TfrmMain::btCompareClick(bool pressed) {
+  if (!pressed) {
+    ReleaseCompare();
+    return;
+  }
+  const int part = state_.CurrentPart;
+  try {
+    edits_.Audition(part, edits_.Reference(part));
+  } catch (...) {
+    btCompare_->setChecked(false);
+    throw;
+  }
+  comparing_ = true;
+  ShowRecord(edits_.Reference(part));
+  panSounds_->setEnabled(false);
+}
+
+void TfrmMain::ReleaseCompare() {
+  if (!comparing_) return;
+  edits_.Audition(state_.CurrentPart, state_.CurrentRecord());
+  comparing_ = false;
+  btCompare_->setChecked(false);
+  panSounds_->setEnabled(true);
+  ShowRecord(state_.CurrentRecord());
+  UpdateCompareButton();
+}
+
+void TfrmMain::UpdateCompareButton() {
+  const SoundPartRecord& reference = edits_.Reference(state_.CurrentPart);
+  const SoundPartRecord& record = state_.CurrentRecord();
+  // Byte 0 only says which part a saved file was: not part of the sound.
+  const bool differs = !std::equal(reference.begin() + 1, reference.end(), record.begin() + 1);
+  btCompare_->setEnabled(comparing_ || differs);
+}
+
+void TfrmMain::HistoryChanged() {
+  const History& history = edits_.history();
+  auto describe = [](QToolButton* button, const QString& caption, const HistoryEntry* entry) {
+    button->setEnabled(entry != nullptr);
+    const QString tip = entry ? caption + ": " + QString::fromStdString(EntryName(*entry)) : caption;
+    button->setToolTip(tip);
+    button->setAccessibleDescription(tip);
+  };
+  describe(btUndo_, "Rückgängig", history.CanUndo() ? &history.At(history.Index() - 1) : nullptr);
+  describe(btRedo_, "Wiederholen", history.CanRedo() ? &history.At(history.Index()) : nullptr);
+  if (btCompare_) UpdateCompareButton();
+}
+
 void TfrmMain::btMixerClick() {
+  ReleaseCompare();
   windows_.ShowWindow(Window::Mixer);  // modal
   UpdateMixerGroup();
 }
 
 void TfrmMain::btRndClick() {
+  ReleaseCompare();
   state_.SoundWorkCopy = state_.CurrentRecord();
   windows_.ShowWindow(Window::RndSound);
 }

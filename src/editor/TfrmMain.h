@@ -21,6 +21,7 @@
 #include "app/WindowOpener.h"
 #include "editor/FileDialogs.h"
 #include "editor/SoundParameters.h"
+#include "history/DeviceEdits.h"
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
 #include "widgets/FlatControls.h"
@@ -69,6 +70,19 @@ class TfrmMain : public widgets::TBorderlessWindow {
   // "Alle Noten aus" and Escape: every note the program started ends, then All Notes Off on the
   // five part channels.
   void btAllNotesOffClick();
+  // Undo and redo from any window, and a jump to an entry of the history ("Verlauf"). Compare is
+  // released first, so that the edited sound is on the device before the history moves.
+  void btUndoClick();
+  void btRedoClick();
+  void btHistoryClick();
+  void GoToHistory(std::size_t index);
+  // "Vergleichen": pressed, the part's reference sound plays and is shown, the panel locked;
+  // released, the edited sound goes back. Release sends only while compare is on.
+  void btCompareClick(bool pressed);
+  void ReleaseCompare();
+  bool Comparing() const { return comparing_; }
+  // The history moved: the undo, redo and compare buttons say what they would do.
+  void HistoryChanged();
   void btSystemClick();
   void btEffektClick();
   void btMixerClick();
@@ -80,6 +94,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
 
   TDeviceState& State() { return state_; }
   SysexProtocol& Protocol() { return protocol_; }
+  // Every edit of every window goes through here.
+  DeviceEdits& Edits() { return edits_; }
   SettingsFile& Settings() { return settings_; }
   midi::TMidiOutput& MidiOutput() { return *midiOutput_; }
   midi::TMidiInput& MidiInput() { return *midiInput_; }
@@ -107,6 +123,9 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void SetPartAvailability(int part);
   void FillWaveField(int part);
   void PressLfoButton(int tag);
+  // Shows a record on the sound panel; sends nothing.
+  void ShowRecord(const SoundPartRecord& record);
+  void UpdateCompareButton();
   // Selects the entry of the part's wave byte in the wave field, none beyond the list.
   void ShowWave(int wave);
   // The link's line in the status bar: a lost device, a missing reply; reconnects by itself.
@@ -118,6 +137,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   std::unique_ptr<midi::TMidiInput> midiInput_;
   SysexProtocol protocol_;
   TestNotes notes_;
+  DeviceEdits edits_;
   WindowOpener& windows_;
   dazur::FileDialogs fileDialogs_{this};
 
@@ -138,6 +158,11 @@ class TfrmMain : public widgets::TBorderlessWindow {
   QGroupBox* grbLFO_ = nullptr;
   QGroupBox* grbFiltertyp_ = nullptr;
   widgets::TStatusBar* statusBar_ = nullptr;
+  QFrame* panSounds_ = nullptr;
+  QToolButton* btUndo_ = nullptr;
+  QToolButton* btRedo_ = nullptr;
+  QPushButton* btCompare_ = nullptr;
+  bool comparing_ = false;
   std::unique_ptr<LinkWatch> linkWatch_;
 };
 

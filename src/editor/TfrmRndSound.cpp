@@ -30,11 +30,11 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
-TfrmRndSound::TfrmRndSound(TDeviceState& state, SysexProtocol& protocol, DeviceViews& views,
+TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews& views,
                            std::function<int()> waveFieldCount, QWidget* parent)
     : TBorderlessWindow(" Zufalls Sound erzeugen", " Zufalls Sound erzeugen", QSize(423, 330), parent),
       state_(state),
-      protocol_(protocol),
+      edits_(edits),
       views_(views),
       waveFieldCount_(std::move(waveFieldCount)) {
   setObjectName("frmRndSound");
@@ -110,9 +110,8 @@ void TfrmRndSound::btnOKClick() {
   for (std::size_t i = 0; i < boxes_.size(); ++i) ticks[i] = boxes_[i]->isChecked();
   if (!generator_.Vary(sound, ticks, waveFieldCount_())) return;
   // The device first: a variation it never got is not shown as the part's sound.
-  protocol_.SendSoundRecord(sound);
+  edits_.SetSoundRecord(state_.CurrentPart, sound, EditCause::Random);
   state_.SoundWorkCopy = sound;
-  state_.CurrentRecord() = sound;
   views_.RefreshSoundPanel();
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/DeviceState.h"
 #include "app/DeviceViews.h"
-#include "app/SysexProtocol.h"
+#include "history/DeviceEdits.h"
 #include "editor/RandomSound.h"
 #include "widgets/FlatControls.h"
 
@@ -18,7 +18,7 @@ class TfrmRndSound : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
   // waveFieldCount: how many entries the main window's wave field holds now.
-  TfrmRndSound(TDeviceState& state, SysexProtocol& protocol, DeviceViews& views,
+  TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews& views,
                std::function<int()> waveFieldCount, QWidget* parent = nullptr);
 
   // Decides which boxes the current part offers; runs each time the window becomes visible.
@@ -34,7 +34,7 @@ class TfrmRndSound : public widgets::TBorderlessWindow {
   void Apply(BoxSetting setting, std::string_view control);
 
   TDeviceState& state_;
-  SysexProtocol& protocol_;
+  DeviceEdits& edits_;
   DeviceViews& views_;
   std::function<int()> waveFieldCount_;
   RandomSoundGenerator generator_;

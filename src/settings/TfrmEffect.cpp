@@ -32,8 +32,8 @@ constexpr int kRowHeight = 36;
 
 }  // namespace
 
-TfrmEffect::TfrmEffect(TDeviceState& state, SysexProtocol& protocol, QWidget* parent)
-    : TBorderlessWindow("Effect", " Effektparameter", QSize(440, 409), parent), state_(state), protocol_(protocol) {
+TfrmEffect::TfrmEffect(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent)
+    : TBorderlessWindow("Effect", " Effektparameter", QSize(440, 409), parent), state_(state), protocol_(protocol), edits_(edits) {
   setObjectName("frmEffect");
   BuildWindow();
   FormCreate();
@@ -101,8 +101,7 @@ void TfrmEffect::FormCreate() {
 
 void TfrmEffect::SliderChanged(const EffectSlider& row, int position) {
   const auto value = static_cast<std::uint8_t>(position);
-  protocol_.SendEdit(EffectEditPayload(row.wire, value));
-  state_.EffectBlock[row.blockByte] = value;  // only once the send went through
+  edits_.SetEffectParameter(row.wire, row.blockByte, value);
   valueLabels_.at(row.control)->setText(QString::number(position));
 }
 
@@ -111,8 +110,7 @@ void TfrmEffect::TypeChanged(const EffectTypeList& list) {
   const int type = TypeList(list)->currentIndex();
   // No entry chosen means no type number: nothing is sent and the block keeps its type.
   if (type < 0 || type >= static_cast<int>(kEffectTypeCount)) return;
-  protocol_.SendEdit(EffectEditPayload(list.wire, static_cast<std::uint8_t>(type)));
-  state_.EffectBlock[list.blockByte] = static_cast<std::uint8_t>(type);
+  edits_.SetEffectParameter(list.wire, list.blockByte, static_cast<std::uint8_t>(type));
 }
 
 void TfrmEffect::CheckEffect(const EffectTypeList& list) {

@@ -9,6 +9,7 @@
 
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
+#include "history/DeviceEdits.h"
 #include "settings/EffectParameters.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -18,7 +19,7 @@ namespace dazur {
 class TfrmEffect : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
-  TfrmEffect(TDeviceState& state, SysexProtocol& protocol, QWidget* parent = nullptr);
+  TfrmEffect(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent = nullptr);
 
   void FormCreate();
   void cmbFx1Change() { TypeChanged(kFx1Types); }
@@ -43,6 +44,7 @@ class TfrmEffect : public widgets::TBorderlessWindow {
 
   TDeviceState& state_;
   SysexProtocol& protocol_;
+  DeviceEdits& edits_;
   QComboBox* cmbFx1_ = nullptr;
   QComboBox* cmbFx2_ = nullptr;
   std::map<std::string_view, widgets::TSlider*> sliders_;

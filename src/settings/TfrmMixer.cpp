@@ -22,8 +22,8 @@ constexpr int kGroupWidth = 117, kGroupGap = 6;
 
 }  // namespace
 
-TfrmMixer::TfrmMixer(TDeviceState& state, SysexProtocol& protocol, QWidget* parent)
-    : TBorderlessWindow("Mixer", " Mixer", QSize(629, 333), parent, false), state_(state), protocol_(protocol) {
+TfrmMixer::TfrmMixer(TDeviceState& state, DeviceEdits& edits, QWidget* parent)
+    : TBorderlessWindow("Mixer", " Mixer", QSize(629, 333), parent, false), state_(state), edits_(edits) {
   setObjectName("frmMixer");
   setModal(true);
   BuildWindow();
@@ -88,8 +88,7 @@ void TfrmMixer::FormShow() {
 void TfrmMixer::SliderChanged(const MixerSlider& row, int position) {
   const SoundSlider& s = row.slider;
   const std::uint8_t value = s.ValueFromPosition(position);
-  protocol_.SendEdit(SoundEditPayload(row.part, s.wire, value));
-  state_.PartRecord(row.part)[s.recordByte] = value;  // only once the send went through
+  edits_.SetSoundParameter(row.part, s.wire, s.recordByte, value);
   valueLabels_.at(s.control)->setText(QString::fromStdString(s.LabelText(position)));
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/DeviceState.h"
-#include "app/SysexProtocol.h"
+#include "history/DeviceEdits.h"
 #include "settings/MixerParameters.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -17,7 +17,7 @@ namespace dazur {
 class TfrmMixer : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
-  TfrmMixer(TDeviceState& state, SysexProtocol& protocol, QWidget* parent = nullptr);
+  TfrmMixer(TDeviceState& state, DeviceEdits& edits, QWidget* parent = nullptr);
 
   void FormShow();
 
@@ -32,7 +32,7 @@ class TfrmMixer : public widgets::TBorderlessWindow {
   void SliderChanged(const MixerSlider& row, int position);
 
   TDeviceState& state_;
-  SysexProtocol& protocol_;
+  DeviceEdits& edits_;
   std::map<std::string_view, widgets::TSlider*> sliders_;
   std::map<std::string_view, QLabel*> valueLabels_;
 };

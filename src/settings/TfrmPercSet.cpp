@@ -38,11 +38,13 @@ const char* const kBlackKey =
 
 }  // namespace
 
-TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, TestNotes& notes, FileDialogs& dialogs,
+TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, TestNotes& notes,
+                         FileDialogs& dialogs,
                          QWidget* parent)
     : TBorderlessWindow("Perc Set", " Percussion Set", QSize(352, 384), parent, false),
       state_(state),
       protocol_(protocol),
+      edits_(edits),
       notes_(notes),
       dialogs_(dialogs) {
   setObjectName("frmPercSet");
@@ -233,11 +235,7 @@ void TfrmPercSet::ShowPercSetEntry(std::uint8_t slot) {
 }
 
 void TfrmPercSet::SendPercSetParameter(std::uint8_t parameter, std::uint8_t value) {
-  protocol_.SendEdit(PercSetParameterPayload(curPercSet_, state_.CurNote, parameter, value));
-  const auto [high, low] = SplitNibbles(value);
-  PercSetEntry& entry = state_.PercSetTable.at(state_.CurNote);
-  entry[2u * parameter] = high;
-  entry[2u * parameter + 1] = low;
+  edits_.SetPercSetParameter(curPercSet_, state_.CurNote, parameter, value);
 }
 
 void TfrmPercSet::SliderChanged(const PercSetSlider& row, int position) {
@@ -288,8 +286,7 @@ void TfrmPercSet::slbPercSetChange(int position) {
 void TfrmPercSet::HolePercSet() {
   state_.ExpectedReply = kReplyPercSet;
   state_.RequestedPercSet = curPercSet_;
-  protocol_.SendEdit(SoundEditPayload(kPercussion, kWaveWire, curPercSet_));
-  state_.PartRecord(kPercussion)[kWaveRecordByte] = curPercSet_;
+  edits_.SetSoundParameter(kPercussion, kWaveWire, kWaveRecordByte, curPercSet_);
   protocol_.SendRequest(PercSetRequestPayload(curPercSet_));
 }
 
@@ -300,8 +297,7 @@ void TfrmPercSet::btOpenClick() {
   const PercSet loaded = ReadPercSetFile(fileName.toStdString());
   // To the set the dialog's title named. The table takes the set only once the device has it
   // all: a failed send leaves the window on what it showed.
-  for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(curPercSet_, slot, loaded[slot]);
-  state_.PercSetTable = loaded;
+  edits_.SetPercSet(curPercSet_, loaded, EditCause::FileLoad);
   ShowNoteC();
 }
 

@@ -15,6 +15,7 @@
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
 #include "app/TestNotes.h"
+#include "history/DeviceEdits.h"
 #include "editor/FileDialogs.h"
 #include "settings/PercSetParameters.h"
 #include "widgets/FlatControls.h"
@@ -25,7 +26,7 @@ namespace dazur {
 class TfrmPercSet : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
-  TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, TestNotes& notes, FileDialogs& dialogs,
+  TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, TestNotes& notes, FileDialogs& dialogs,
               QWidget* parent = nullptr);
 
   // Each opening: key C down, entry 0 shown, the Percussion part's set on the set slider; the
@@ -71,6 +72,7 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
 
   TDeviceState& state_;
   SysexProtocol& protocol_;
+  DeviceEdits& edits_;
   TestNotes& notes_;
   FileDialogs& dialogs_;
   std::uint8_t curPercSet_ = 0;

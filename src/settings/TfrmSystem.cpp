@@ -35,10 +35,11 @@ QRect GridPlace(std::string_view panel) {
 
 }  // namespace
 
-TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, QWidget* parent)
+TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent)
     : TBorderlessWindow("System Parameter", " Sytemparameter", QSize(438, 237), parent),
       state_(state),
-      protocol_(protocol) {
+      protocol_(protocol),
+      edits_(edits) {
   setObjectName("frmSystem");
   BuildWindow();
 }
@@ -88,13 +89,23 @@ void TfrmSystem::BuildWindow() {
 }
 
 void TfrmSystem::SwitchChosen(const SystemSwitch& row, std::uint8_t value) {
-  protocol_.SendEdit(SystemEditPayload(row.wire, value));
-  state_.SystemBlock[row.wire] = value;  // only once the send went through
+  edits_.SetSystemParameter(row.wire, value);
 }
 
 void TfrmSystem::btnGetClick() {
   state_.ExpectedReply = kReplySystem;
   protocol_.SendRequest(SystemRequestPayload());
+}
+
+void TfrmSystem::ShowSystemQuietly() {
+  const int channel = state_.SystemBlock[kSysChannelByte] + 1;
+  slbSysChannel->SetPosition(channel);
+  lblSysChannelWert->setText(QString::number(channel));
+  for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
+    QRadioButton* button = buttons_[pair][SwitchValue(state_.SystemBlock[kSystemSwitches[pair].wire])];
+    QSignalBlocker quiet(button);
+    button->setChecked(true);
+  }
 }
 
 void TfrmSystem::ShowSystem() {

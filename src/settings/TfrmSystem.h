@@ -9,6 +9,7 @@
 
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
+#include "history/DeviceEdits.h"
 #include "settings/SystemParameters.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -18,10 +19,12 @@ namespace dazur {
 class TfrmSystem : public widgets::TBorderlessWindow {
   Q_OBJECT
  public:
-  TfrmSystem(TDeviceState& state, SysexProtocol& protocol, QWidget* parent = nullptr);
+  TfrmSystem(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent = nullptr);
 
   void btnGetClick();
   void ShowSystem();
+  // Shows the block as it is, sending nothing: after an undo the device holds it already.
+  void ShowSystemQuietly();
 
   // The pair's button for value 1 ("On", "EXT") or 0 ("Off", "INT").
   QRadioButton* Button(std::size_t pair, std::uint8_t value) const { return buttons_.at(pair).at(value); }
@@ -35,6 +38,7 @@ class TfrmSystem : public widgets::TBorderlessWindow {
 
   TDeviceState& state_;
   SysexProtocol& protocol_;
+  DeviceEdits& edits_;
   std::array<std::array<QRadioButton*, 2>, kSystemSwitches.size()> buttons_{};  // [pair][value]
 };
 

@@ -131,6 +131,30 @@ QIcon MakeGlyph(Glyph glyph) {
       p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, "?");
       break;
     }
+    case Glyph::Undo:
+    case Glyph::Redo: {
+      // A curved arrow turning back (undo) or onwards (redo).
+      if (glyph == Glyph::Redo) {
+        p.translate(kSize, 0);
+        p.scale(-1, 1);
+      }
+      p.setPen(QPen(QColor(40, 40, 40), 1.6));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath arc;
+      arc.moveTo(4, 7);
+      arc.cubicTo(8, 3, 15, 5, 13, 11);
+      arc.lineTo(11, 13);
+      p.drawPath(arc);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(40, 40, 40));
+      p.drawPolygon(QPolygonF({{1, 9}, {3, 3}, {7, 8}}));
+      break;
+    }
+    case Glyph::History:
+      p.setBrush(Qt::white);
+      p.drawRect(2, 1, 12, 14);
+      for (int y = 4; y <= 12; y += 3) p.drawLine(4, y, 12, y);
+      break;
     default: Wave(p, glyph);
   }
   return QIcon(pixmap);

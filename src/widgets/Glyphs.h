@@ -7,7 +7,10 @@ class QWidget;
 
 namespace dazur::widgets {
 
-enum class Glyph { Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Sine, UpSaw, DownSaw, Square, RandomWave };
+enum class Glyph {
+  Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Undo, Redo, History,
+  Sine, UpSaw, DownSaw, Square, RandomWave
+};
 
 QIcon MakeGlyph(Glyph glyph);
 

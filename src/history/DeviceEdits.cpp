@@ -1,0 +1,262 @@
+#include "history/DeviceEdits.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "editor/SoundParameters.h"
+#include "settings/EffectParameters.h"
+#include "settings/PercSetParameters.h"
+#include "settings/SystemParameters.h"
+
+namespace dazur {
+namespace {
+
+std::vector<std::uint8_t> Flat(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
+  std::vector<std::uint8_t> bytes(before.begin(), before.end());
+  bytes.insert(bytes.end(), after.begin(), after.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> Bytes(const PercSet& set) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kPercSlots * set[0].size());
+  for (const PercSetEntry& entry : set) bytes.insert(bytes.end(), entry.begin(), entry.end());
+  return bytes;
+}
+
+PercSet PercSetOf(std::span<const std::uint8_t> bytes) {
+  PercSet set{};
+  for (std::size_t slot = 0; slot < set.size(); ++slot) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * set[slot].size()), set[slot].size(),
+                set[slot].begin());
+  }
+  return set;
+}
+
+SoundPartRecord RecordOf(std::span<const std::uint8_t> bytes) {
+  SoundPartRecord record{};
+  std::copy_n(bytes.begin(), record.size(), record.begin());
+  return record;
+}
+
+void StoreNibbles(PercSetEntry& entry, std::uint8_t parameter, std::uint8_t value) {
+  const auto [high, low] = SplitNibbles(value);
+  entry[2u * parameter] = high;
+  entry[2u * parameter + 1] = low;
+}
+
+// Everything undo and redo may change, as the device should hold it at an entry of the history.
+struct Image {
+  std::array<SoundPartRecord, kPartCount> records;
+  std::array<std::uint8_t, 14> effects;
+  std::array<std::uint8_t, 9> system;
+  PercSet percSet;
+  std::uint8_t percSetNumber = 0;
+
+  void Apply(const EditTarget& t, std::uint8_t value, std::span<const std::uint8_t> whole) {
+    switch (t.section) {
+      case EditSection::Sound: records.at(t.unit - 1u)[t.byte] = value; break;
+      case EditSection::Effect: effects.at(t.byte) = value; break;
+      case EditSection::System: system.at(t.parameter) = value; break;
+      case EditSection::PercParameter:
+        StoreNibbles(percSet.at(t.slot), t.parameter, value);
+        percSetNumber = t.unit;
+        break;
+      case EditSection::SoundRecord: records.at(t.unit - 1u) = RecordOf(whole); break;
+      case EditSection::PercSet:
+        percSet = PercSetOf(whole);
+        percSetNumber = t.unit;
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+void DeviceEdits::Record(HistoryEntry entry) {
+  entry.last = Now();
+  history_.Record(std::move(entry), Held());
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+void DeviceEdits::SetSoundParameter(int part, std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value) {
+  protocol_.SendEdit(SoundEditPayload(static_cast<std::uint8_t>(part), wire, value));
+  std::uint8_t& stored = state_.PartRecord(part)[recordByte];
+  const std::uint8_t before = stored;
+  stored = value;  // only once the send went through
+  Record({.target = {EditSection::Sound, static_cast<std::uint8_t>(part), 0, wire, recordByte},
+          .before = before,
+          .after = value});
+}
+
+void DeviceEdits::SetEffectParameter(std::uint8_t wire, std::uint8_t blockByte, std::uint8_t value) {
+  protocol_.SendEdit(EffectEditPayload(wire, value));
+  const std::uint8_t before = state_.EffectBlock.at(blockByte);
+  state_.EffectBlock[blockByte] = value;
+  Record({.target = {EditSection::Effect, 0, 0, wire, blockByte}, .before = before, .after = value});
+}
+
+void DeviceEdits::SetSystemParameter(std::uint8_t wire, std::uint8_t value) {
+  protocol_.SendEdit(SystemEditPayload(wire, value));
+  const std::uint8_t before = state_.SystemBlock.at(wire);
+  state_.SystemBlock[wire] = value;
+  Record({.target = {EditSection::System, 0, 0, wire, wire}, .before = before, .after = value});
+}
+
+void DeviceEdits::SetPercSetParameter(std::uint8_t set, std::uint8_t slot, std::uint8_t parameter,
+                                      std::uint8_t value) {
+  protocol_.SendEdit(PercSetParameterPayload(set, slot, parameter, value));
+  PercSetEntry& entry = state_.PercSetTable.at(slot);
+  const auto before = static_cast<std::uint8_t>(EntryValue(entry, parameter));
+  StoreNibbles(entry, parameter, value);
+  Record({.target = {EditSection::PercParameter, set, slot, parameter, 0}, .before = before, .after = value});
+}
+
+void DeviceEdits::SendSoundRecord(int part, const SoundPartRecord& record) { protocol_.SendSoundRecord(part, record); }
+
+void DeviceEdits::SendPercSet(std::uint8_t set, const PercSet& table) {
+  for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(set, slot, table[slot]);
+}
+
+void DeviceEdits::SetSoundRecord(int part, const SoundPartRecord& record, EditCause cause) {
+  SendSoundRecord(part, record);
+  SoundPartRecord& stored = state_.PartRecord(part);
+  auto whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(stored, record));
+  stored = record;
+  SetReference(part, record);
+  Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)}, .cause = cause, .whole = whole});
+}
+
+void DeviceEdits::SetPercSet(std::uint8_t set, const PercSet& table, EditCause cause) {
+  SendPercSet(set, table);
+  auto whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(Bytes(state_.PercSetTable), Bytes(table)));
+  state_.PercSetTable = table;
+  Record({.target = {EditSection::PercSet, set}, .cause = cause, .whole = whole});
+}
+
+void DeviceEdits::SoundReplaced(int part, const SoundPartRecord& before) {
+  SetReference(part, state_.PartRecord(part));
+  if (before == state_.PartRecord(part)) {
+    if (OnHistoryChanged) OnHistoryChanged();  // the reference moved all the same
+    return;
+  }
+  Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)},
+          .cause = EditCause::Dump,
+          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(before, state_.PartRecord(part)))});
+}
+
+void DeviceEdits::PercSetReplaced(std::uint8_t set, const PercSet& before) {
+  if (before == state_.PercSetTable) return;
+  Record({.target = {EditSection::PercSet, set},
+          .cause = EditCause::Dump,
+          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(Bytes(before), Bytes(state_.PercSetTable)))});
+}
+
+void DeviceEdits::Audition(int part, const SoundPartRecord& record) { SendSoundRecord(part, record); }
+
+bool DeviceEdits::Undo() {
+  if (!history_.CanUndo()) return false;
+  GoTo(history_.Index() - 1);
+  return true;
+}
+
+bool DeviceEdits::Redo() {
+  if (!history_.CanRedo()) return false;
+  GoTo(history_.Index() + 1);
+  return true;
+}
+
+void DeviceEdits::GoTo(std::size_t target) {
+  target = std::min(target, history_.Size());
+  const std::size_t from = history_.Index();
+  if (target == from) return;
+
+  // The device as it should be at the target: the state with the entries in between undone or
+  // redone, in their order.
+  Image image{state_.PartRecords, state_.EffectBlock, state_.SystemBlock, state_.PercSetTable, state_.RequestedPercSet};
+  std::set<std::tuple<EditSection, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>> touched;
+  std::array<bool, kPartCount> wholeSound{};
+  bool wholePercSet = false;
+  auto visit = [&](const HistoryEntry& e, bool back) {
+    const EditTarget& t = e.target;
+    image.Apply(t, back ? e.before : e.after, back ? e.WholeBefore() : e.WholeAfter());
+    if (t.section == EditSection::SoundRecord) wholeSound.at(t.unit - 1u) = true;
+    if (t.section == EditSection::PercSet) wholePercSet = true;
+    touched.insert({t.section, t.unit, t.slot, t.parameter, t.byte});
+  };
+  if (target < from) {
+    for (std::size_t k = from; k-- > target;) visit(history_.At(k), true);
+  } else {
+    for (std::size_t k = from; k < target; ++k) visit(history_.At(k), false);
+  }
+
+  // What differs goes out, each value stored once its message went through; a failed send ends
+  // the walk there, and the history stays where it was.
+  std::set<int> soundsChanged;
+  bool effectsChanged = false, systemChanged = false, percChanged = false;
+  auto tell = [&] {
+    if (!views_) return;
+    for (int part : soundsChanged) views_->SoundChanged(part);
+    if (effectsChanged) views_->EffectsChanged();
+    if (systemChanged) views_->SystemChanged();
+    if (percChanged) views_->PercSetChanged();
+  };
+  try {
+    for (const auto& [section, unit, slot, parameter, byte] : touched) {
+      switch (section) {
+        case EditSection::System:
+          if (image.system[parameter] == state_.SystemBlock[parameter]) break;
+          protocol_.SendEdit(SystemEditPayload(parameter, image.system[parameter]));
+          state_.SystemBlock[parameter] = image.system[parameter];
+          systemChanged = true;
+          break;
+        case EditSection::Effect:
+          if (image.effects[byte] == state_.EffectBlock[byte]) break;
+          protocol_.SendEdit(EffectEditPayload(parameter, image.effects[byte]));
+          state_.EffectBlock[byte] = image.effects[byte];
+          effectsChanged = true;
+          break;
+        case EditSection::Sound: {
+          const std::uint8_t value = image.records.at(unit - 1u)[byte];
+          if (wholeSound.at(unit - 1u) || value == state_.PartRecord(unit)[byte]) break;
+          protocol_.SendEdit(SoundEditPayload(unit, parameter, value));
+          state_.PartRecord(unit)[byte] = value;
+          soundsChanged.insert(unit);
+          break;
+        }
+        case EditSection::SoundRecord: {
+          const SoundPartRecord& record = image.records.at(unit - 1u);
+          if (record == state_.PartRecord(unit)) break;
+          SendSoundRecord(unit, record);
+          state_.PartRecord(unit) = record;
+          soundsChanged.insert(unit);
+          break;
+        }
+        case EditSection::PercParameter: {
+          const auto value = static_cast<std::uint8_t>(EntryValue(image.percSet.at(slot), parameter));
+          if (wholePercSet || value == EntryValue(state_.PercSetTable.at(slot), parameter)) break;
+          protocol_.SendEdit(PercSetParameterPayload(unit, slot, parameter, value));
+          StoreNibbles(state_.PercSetTable[slot], parameter, value);
+          percChanged = true;
+          break;
+        }
+        case EditSection::PercSet:
+          if (image.percSet == state_.PercSetTable) break;
+          SendPercSet(image.percSetNumber, image.percSet);
+          state_.PercSetTable = image.percSet;
+          percChanged = true;
+          break;
+      }
+    }
+  } catch (...) {
+    tell();
+    throw;
+  }
+  history_.SetIndex(target);
+  tell();
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+}  // namespace dazur

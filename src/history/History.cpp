@@ -1,0 +1,133 @@
+#include "history/History.h"
+
+#include "editor/SoundParameters.h"
+#include "settings/EffectParameters.h"
+#include "settings/PercSetParameters.h"
+#include "settings/SystemParameters.h"
+
+namespace dazur {
+namespace {
+
+const char* const kPartNames[] = {"Kick", "Snare", "Hihat", "Percussion", "Bass"};
+
+std::string PartName(std::uint8_t part) {
+  return part >= 1 && part <= 5 ? kPartNames[part - 1] : "Part " + std::to_string(part);
+}
+
+// The sound parameter's name: the caption the main window gives it, spelt out where the caption
+// is a single letter or a short tag.
+std::string SoundParameterName(std::uint8_t wire) {
+  switch (wire) {
+    case kWaveWire: return "Wave";
+    case 0x07: return "Mix Level";
+    case 0x05: return "FX1 Send";
+    case 0x06: return "FX2 Send";
+    case 0x0D: return "Attack";
+    case 0x0E: return "Decay";
+    case 0x0F: return "Sustain";
+    case 0x10: return "Release";
+    case 0x09: return "Filtertyp";
+    case 0x11: return "VCA Gate";
+    case 0x14: return "LFO Wave";
+    default: break;
+  }
+  for (const SoundSlider& row : kSoundSliders) {
+    if (row.wire == wire) return std::string(row.caption);
+  }
+  return "Parameter " + std::to_string(wire);
+}
+
+std::string EffectParameterName(std::uint8_t wire) {
+  if (wire == kFx1Types.wire) return "FX1 Typ";
+  if (wire == kFx2Types.wire) return "FX2 Typ";
+  for (const EffectSlider& row : kEffectSliders) {
+    if (row.wire == wire) return std::string(PanelCaption(row.panel)) + " " + std::string(row.caption);
+  }
+  return "Effekt " + std::to_string(wire);
+}
+
+std::string SystemParameterName(std::uint8_t wire) {
+  for (const SystemSwitch& row : kSystemSwitches) {
+    if (row.wire == wire) return std::string(row.caption);
+  }
+  return "System " + std::to_string(wire);
+}
+
+std::string PercParameterName(std::uint8_t parameter) {
+  if (parameter == kInstrumentParameter) return "Instrument";
+  for (const PercSetSlider& row : kPercSetSliders) {
+    if (row.parameter == parameter) return std::string(row.caption);
+  }
+  return "Parameter " + std::to_string(parameter);
+}
+
+std::string CauseText(EditCause cause) {
+  switch (cause) {
+    case EditCause::FileLoad: return "Datei geladen";
+    case EditCause::Random: return "Zufalls Sound";
+    case EditCause::Dump: return "vom Gerät geholt";
+    case EditCause::Edit: break;
+  }
+  return "geändert";
+}
+
+std::string Change(const HistoryEntry& e) {
+  return " " + std::to_string(e.before) + " \u2192 " + std::to_string(e.after);
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> HistoryEntry::WholeBefore() const {
+  if (!whole) return {};
+  return std::span<const std::uint8_t>(*whole).first(whole->size() / 2);
+}
+
+std::span<const std::uint8_t> HistoryEntry::WholeAfter() const {
+  if (!whole) return {};
+  return std::span<const std::uint8_t>(*whole).last(whole->size() / 2);
+}
+
+std::string EntryName(const HistoryEntry& e) {
+  const EditTarget& t = e.target;
+  switch (t.section) {
+    case EditSection::Sound: return PartName(t.unit) + " " + SoundParameterName(t.parameter) + Change(e);
+    case EditSection::Effect: return EffectParameterName(t.parameter) + Change(e);
+    case EditSection::System: return SystemParameterName(t.parameter) + Change(e);
+    case EditSection::PercParameter:
+      return "PercSet " + std::to_string(t.unit) + " " + std::string(kNoteKeys.at(t.slot % kPercSlots).name) + " " +
+             PercParameterName(t.parameter) + Change(e);
+    case EditSection::SoundRecord: return PartName(t.unit) + ": " + CauseText(e.cause);
+    case EditSection::PercSet: return "PercSet " + std::to_string(t.unit) + ": " + CauseText(e.cause);
+  }
+  return {};
+}
+
+void History::Record(HistoryEntry entry, bool gestureHeld) {
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index_), entries_.end());
+  if (!entries_.empty() && !entry.target.Whole()) {
+    HistoryEntry& top = entries_.back();
+    if (top.target == entry.target && (gestureHeld || entry.last - top.last <= kMergeWindow)) {
+      top.after = entry.after;
+      top.last = entry.last;
+      if (top.after == top.before) entries_.pop_back();
+      index_ = entries_.size();
+      return;
+    }
+  }
+  if (!entry.target.Whole() && entry.before == entry.after) return;
+  entries_.push_back(std::move(entry));
+  while (entries_.size() > kCapacity) entries_.pop_front();
+  index_ = entries_.size();
+}
+
+void History::SetIndex(std::size_t index) { index_ = std::min(index, entries_.size()); }
+
+std::size_t History::MemoryBytes() const {
+  std::size_t bytes = sizeof(*this) + entries_.size() * sizeof(HistoryEntry);
+  for (const HistoryEntry& e : entries_) {
+    if (e.whole) bytes += sizeof(*e.whole) + e.whole->capacity();
+  }
+  return bytes;
+}
+
+}  // namespace dazur

@@ -1,0 +1,81 @@
+#pragma once
+// History: every change the user made to the device, in order, with what it replaced, so that it
+// can be undone and redone. One history for the whole device. A parameter entry is its address
+// and two bytes; whole sounds and sets keep their bytes beside it. Steps on the same control that
+// follow each other quickly, or while the mouse button is held, are one entry: one gesture.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dazur {
+
+// Where a change lands on the device.
+enum class EditSection : std::uint8_t {
+  Sound,         // one parameter of a part: unit = part, parameter = wire number, byte = record byte
+  Effect,        // parameter = wire number, byte = effect block byte
+  System,        // parameter = wire number (= system block byte)
+  PercParameter, // unit = set, slot = note, parameter = 0 .. 5
+  SoundRecord,   // a whole sound: unit = part
+  PercSet,       // a whole set: unit = set
+};
+
+// Why a whole sound or set was replaced; a single edit's cause is always Edit.
+enum class EditCause : std::uint8_t { Edit, FileLoad, Random, Dump };
+
+struct EditTarget {
+  EditSection section;
+  std::uint8_t unit = 0;
+  std::uint8_t slot = 0;
+  std::uint8_t parameter = 0;
+  std::uint8_t byte = 0;
+  bool operator==(const EditTarget&) const = default;
+  bool Whole() const { return section == EditSection::SoundRecord || section == EditSection::PercSet; }
+};
+
+struct HistoryEntry {
+  using Clock = std::chrono::steady_clock;
+  EditTarget target;
+  EditCause cause = EditCause::Edit;
+  std::uint8_t before = 0;  // parameter entries
+  std::uint8_t after = 0;
+  // Whole entries: the bytes before and after, back to back (2 x 31 for a sound, 2 x 144 for a set).
+  std::shared_ptr<const std::vector<std::uint8_t>> whole = nullptr;
+  Clock::time_point last{};  // the time of the entry's latest step
+
+  std::span<const std::uint8_t> WholeBefore() const;
+  std::span<const std::uint8_t> WholeAfter() const;
+};
+
+// The entry's name as the user reads it: "Kick Cutoff 41 → 100", "Bass: Datei geladen".
+std::string EntryName(const HistoryEntry& entry);
+
+class History {
+ public:
+  static constexpr std::size_t kCapacity = 1000;
+  static constexpr std::chrono::milliseconds kMergeWindow{1000};
+
+  // Records a change that went to the device: what was undone and not redone is dropped first.
+  // A step on the entry last recorded, while the gesture is held or within the merge window,
+  // extends that entry; a gesture that ends where it began leaves no entry.
+  void Record(HistoryEntry entry, bool gestureHeld);
+
+  std::size_t Size() const { return entries_.size(); }
+  // Entries [0, Index()) are in effect; Index() == Size() when nothing was undone.
+  std::size_t Index() const { return index_; }
+  void SetIndex(std::size_t index);
+  const HistoryEntry& At(std::size_t i) const { return entries_.at(i); }
+  bool CanUndo() const { return index_ > 0; }
+  bool CanRedo() const { return index_ < entries_.size(); }
+  // Bytes the entries take, whole values included.
+  std::size_t MemoryBytes() const;
+
+ private:
+  std::deque<HistoryEntry> entries_;
+  std::size_t index_ = 0;
+};
+
+}  // namespace dazur
