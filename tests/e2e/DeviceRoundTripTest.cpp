@@ -44,6 +44,8 @@ class DeviceRoundTrip : public testing::Test {
   bool Fetch(SysexProtocol& link, std::uint8_t kind, const std::vector<std::uint8_t>& payload) {
     views.calls.clear();
     state.ExpectedReply = kind;
+    // As the perc set window does: only the set asked for is taken.
+    if (kind == kReplyPercSet) state.RequestedPercSet = static_cast<std::uint8_t>(payload.at(0) - PercSetLetter(0));
     link.SendRequest(payload);
     return test::ProcessEventsUntil([&] { return !views.calls.empty(); });
   }
