@@ -1,0 +1,95 @@
+// Undo over a real MIDI system: an edit, a file load and a random sound reach dazur-device, and
+// undoing all three leaves the device's memory as it was before them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "e2e/DeviceProcess.h"
+#include "e2e/JackReceiver.h"
+#include "editor/SoundFiles.h"
+#include "editor/TfrmMain.h"
+#include "editor/TfrmRndSound.h"
+#include "midi/RtMidiBackend.h"
+
+namespace dazur {
+namespace {
+
+class HistoryEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+    SetErrorShower([this](const QString& text) { errors << text; });
+    previous = QDir::currentPath();
+    QDir::setCurrent(DAZUR_DATA_DIR);
+  }
+  void TearDown() override {
+    app.reset();
+    SetErrorShower([](const QString&) {});
+    if (!previous.isEmpty()) QDir::setCurrent(previous);
+  }
+
+  QString previous;
+  QTemporaryDir folder;
+  QStringList errors;
+  TDeviceState state;
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(HistoryEndToEnd, UndoingAnEditAFileLoadAndARandomSoundRestoresTheDevicesMemory) {
+  test::DeviceProcess device("dazur-e2e-hist-" + std::to_string(getpid()));
+  ASSERT_TRUE(device.Ready());
+  SettingsFile settings(std::filesystem::path(folder.path().toStdString()) / "dazur.ini");
+  settings.WriteSetting("MidiIn", device.OutPort());
+  settings.WriteSetting("MidiOut", device.InPort());
+  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-hist");
+  app = std::make_unique<Application>(state, backend, backend, settings);
+  TfrmMain& window = app->Main();
+  window.FormCreate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000));
+  window.SelectPart(kBass);
+  // What the device holds: byte 1 is set by every dump that arrives.
+  auto fetch = [&] {
+    state.PartRecord(kBass)[1] = 0;
+    window.btGetSoundClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kBass)[1] == 1; }, 3000));
+    return state.PartRecord(kBass);
+  };
+  const SoundPartRecord before = fetch();
+
+  // An edit, a file load, a random sound.
+  QTest::keyClick(window.Slider("slbReso"), Qt::Key_End);
+  SoundPartRecord file = before;
+  file[0] = kBass;
+  file[12] = 3;   // cutoff
+  file[23] = 77;  // LFO depth
+  const std::string path = folder.filePath("bass.dzr").toStdString();
+  TDeviceState holder;
+  holder.PartRecord(kBass) = file;
+  WriteSoundFile(holder, path, kBass);
+  window.FileDialogs().RunDialog = [&](QFileDialog&) { return QString::fromStdString(path); };
+  window.btOpenClick();
+  window.btRndClick();
+  auto& random = *static_cast<TfrmRndSound*>(app->WindowOf(Window::RndSound));
+  for (const char* control : {"chkAccent", "chkAttack", "chkLFORate"}) random.Box(control)->setChecked(true);
+  random.btnOKClick();
+  ASSERT_EQ(window.Edits().history().Size(), 4u) << "the fetch, the edit, the load, the random sound";
+  ASSERT_NE(fetch(), before) << "the device holds the changes";
+
+  // The fetch just made is an entry too: undo it, then the three changes.
+  for (int i = 0; i < 4; ++i) window.btUndoClick();
+  const SoundPartRecord after = fetch();
+  for (std::size_t byte = 3; byte <= 30; ++byte) {
+    if (byte == 27 || byte == 29) continue;  // not carried by a dump
+    EXPECT_EQ(after[byte], before[byte]) << "byte " << byte;
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+}  // namespace
+}  // namespace dazur
