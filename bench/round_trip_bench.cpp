@@ -182,7 +182,9 @@ void BM_PercSetGetToShown(benchmark::State& state) {
   dazur::SetErrorShower([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
   dazur::SysexProtocol protocol(device, output);
   dazur::FileDialogs dialogs(nullptr);
-  dazur::TfrmPercSet window(device, protocol, output, dialogs);
+  dazur::TestNotes notes(output);
+  dazur::DeviceEdits edits(device, protocol);
+  dazur::TfrmPercSet window(device, protocol, edits, notes, dialogs);
   device.PartRecord(dazur::kPercussion)[3] = 2;
   window.FormActivate();
   // The application's one-line hand-over to the window, and the end of the measurement.

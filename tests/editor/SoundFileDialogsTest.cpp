@@ -71,7 +71,7 @@ TEST_F(SoundFileDialogsTest, ASavedSoundLoadsBackAsOneBlockWrite) {
   state.PartRecord(kBass)[12] = 3;
   w.RefreshSoundPanel();
   const SoundPartRecord before = state.PartRecord(kBass);
-  w.MidiOutput().ClosePort();
+  CloseOutput();
   Click("btOpen");
   EXPECT_EQ(errors.size(), 1);
   EXPECT_EQ(state.PartRecord(kBass), before);

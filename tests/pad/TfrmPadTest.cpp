@@ -120,7 +120,7 @@ TEST_F(TfrmPadTest, AReleaseTakenByAnErrorBoxEndsThePlaying) {
   Choose("cmbControllX", 0);
   Choose("cmbControllY", 1);
   TPadImage* pad = Pad().imgPad();
-  window->MidiOutput().ClosePort();
+  CloseOutput();
   int boxes = 0;
   SetErrorShower([&](const QString& text) {
     ++boxes;

@@ -325,7 +325,7 @@ TEST_F(TfrmPercSetTest, ASetFileLoadsIntoTheSetInTheTitleAndShowsNoteC) {
   PercSet other = file;
   other[2] = Entry({3, 7, 64, 0, 0, 64});
   WritePercSetFile("other.dzr", other);
-  window->MidiOutput().ClosePort();
+  CloseOutput();
   errors.clear();
   AnswerDialogWith("other.dzr");
   QTest::mouseClick(In<QToolButton>("btOpen"), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "app/ErrorGuard.h"
 #include "editor/TfrmMain.h"
 #include "midi/VirtualMidiBackend.h"
+#include "support/EventLoop.h"
 
 namespace dazur::test {
 
@@ -66,6 +67,11 @@ class MainWindowFixture : public testing::Test {
     return w;
   }
 
+  // The device gone: the output port closes once it has handed its buffers back.
+  void CloseOutput() {
+    ASSERT_TRUE(test::ProcessEventsUntil([this] { return window->MidiOutput().PendingLongMessages() == 0; }));
+    ASSERT_TRUE(window->MidiOutput().ClosePort());
+  }
   std::vector<Bytes> Sent() const {
     std::vector<Bytes> messages;
     for (const auto& m : backend->Sent()) messages.push_back(m.bytes);
