@@ -156,6 +156,7 @@ void TfrmMain::BuildWindow() {
   BuildToolbar(panMain);
   BuildPartRow(panMain);
   BuildSoundPanel(panMain);
+  AddKeyTips();
   statusBar_ = new widgets::TStatusBar(panMain, {150, 150, 85, 50});
   statusBar_->setObjectName("StatusBar");
   statusBar_->setGeometry(8, 451, 513, 17);
@@ -193,7 +194,45 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
   btUndo_ = toolbar->findChild<QToolButton*>("btUndo");
   btRedo_ = toolbar->findChild<QToolButton*>("btRedo");
   HistoryChanged();
+
+  // Keys for the frequent actions, named in the buttons' tooltips.
+  struct Key {
+    const char* button;  // whose tooltip names the key; nullptr for none
+    QKeySequence key;
+    void (TfrmMain::*handler)();
+  };
+  const Key keys[] = {
+      {"btOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmMain::btOpenClick},
+      {"btSave", QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmMain::btSaveClick},
+      {"btSystem", QKeySequence(Qt::CTRL | Qt::Key_1), &TfrmMain::btSystemClick},
+      {"btEffekt", QKeySequence(Qt::CTRL | Qt::Key_2), &TfrmMain::btEffektClick},
+      {"btMixer", QKeySequence(Qt::CTRL | Qt::Key_3), &TfrmMain::btMixerClick},
+      {"btRnd", QKeySequence(Qt::CTRL | Qt::Key_4), &TfrmMain::btRndClick},
+      {"btFreePad", QKeySequence(Qt::CTRL | Qt::Key_5), &TfrmMain::btFreePadClick},
+      {"btMidi", QKeySequence(Qt::CTRL | Qt::Key_6), &TfrmMain::btMidiClick},
+      {"btHistory", QKeySequence(Qt::CTRL | Qt::Key_7), &TfrmMain::btHistoryClick},
+      {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
+      {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
+      {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
+      {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrmMain::SelectPreviousPart},
+  };
+  for (const Key& k : keys) {
+    auto* shortcut = new QShortcut(k.key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, Guarded([this, h = k.handler] { (this->*h)(); }));
+    if (k.button) keyTips_.emplace_back(k.button, k.key.toString(QKeySequence::NativeText));
+  }
 }
+
+void TfrmMain::AddKeyTips() {
+  for (const auto& [button, key] : keyTips_) {
+    if (auto* widget = findChild<QAbstractButton*>(button)) widget->setToolTip(widget->toolTip() + " (" + key + ")");
+  }
+}
+
+void TfrmMain::SelectNextPart() { SelectPart(state_.CurrentPart % kPartCount + 1); }
+
+void TfrmMain::SelectPreviousPart() { SelectPart((state_.CurrentPart + kPartCount - 2) % kPartCount + 1); }
 
 void TfrmMain::BuildPartRow(QWidget* panMain) {
   for (int part = kKick; part <= kBass; ++part) {

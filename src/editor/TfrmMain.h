@@ -116,6 +116,10 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void BuildToolbar(QWidget* panMain);
   void BuildPartRow(QWidget* panMain);
   void BuildSoundPanel(QWidget* panMain);
+  // Each keyed button's tooltip says its key.
+  void AddKeyTips();
+  void SelectNextPart();
+  void SelectPreviousPart();
   // Steps 1 and 2 of every edit: send, then store into the current part's record.
   void SendSoundParameter(std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value);
   void SliderChanged(const SoundSlider& row, int position);
@@ -163,6 +167,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   QToolButton* btRedo_ = nullptr;
   QPushButton* btCompare_ = nullptr;
   bool comparing_ = false;
+  std::vector<std::pair<const char*, QString>> keyTips_;
   std::unique_ptr<LinkWatch> linkWatch_;
 };
 

@@ -406,3 +406,30 @@ TEST_F(TfrmMainTest, TheWaveFieldTakesNoTypedText) {
 
 }  // namespace
 }  // namespace dazur
+
+namespace dazur {
+namespace {
+
+class TfrmMainKeysTest : public test::MainWindowFixture {};
+
+// The frequent actions have keys, and the buttons' tooltips name them.
+TEST_F(TfrmMainKeysTest, KeysReachTheActionsTheirButtonsName) {
+  TfrmMain& w = OpenConnected();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QWidget* focus = w.Slider("slbLevel");
+  QTest::keyClick(focus, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(state.CurrentPart, kSnare);
+  QTest::keyClick(focus, Qt::Key_PageUp, Qt::ControlModifier);
+  QTest::keyClick(focus, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(state.CurrentPart, kBass) << "round from Kick to Bass";
+  backend->ClearSent();
+  QTest::keyClick(focus, Qt::Key_F5);
+  EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xF0, 0x3F, 0x00, 0x25, 0x52, 0x01, kBass, 0x00, 0x00, 0x00, 0x27, 0xF7}}));
+  EXPECT_EQ(Find<QToolButton>("btOpen")->toolTip(), "Sound öffnen... (Ctrl+O)");
+  EXPECT_EQ(Find<QToolButton>("btOpen")->accessibleName(), "Sound öffnen...");
+  EXPECT_EQ(Find<QPushButton>("btGetSound")->toolTip(), "Temporären Sound anfordern (F5)");
+}
+
+}  // namespace
+}  // namespace dazur
