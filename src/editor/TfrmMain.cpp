@@ -130,6 +130,7 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
       edits_(state_, protocol_),
       windows_(windows) {
   setObjectName("frmMain");
+  SetEscapeCloses(false);
   ConfigureEditorInput(*midiInput_);
   BuildWindow();
 }

@@ -55,6 +55,7 @@ TfrmHistory::TfrmHistory(const History& history, QWidget* parent)
             if (OnGoTo) OnGoTo(static_cast<std::size_t>(index.row()));
           }));
   auto* ok = widgets::FlatButton(frame, "btnOK", "OK", "", QRect(251, 328, 57, 17));
+  SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }
 

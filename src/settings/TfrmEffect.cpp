@@ -79,6 +79,7 @@ void TfrmEffect::BuildWindow() {
   auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 378, 57, 17));
   connect(get, &QPushButton::clicked, this, Guarded([this] { btnGetClick(); }));
   auto* ok = FlatButton(frame, "btnOK", "OK", "", QRect(371, 378, 57, 17));
+  SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -178,6 +178,7 @@ void TfrmPercSet::BuildBottomRow(QWidget* frame) {
   auto* stop = FlatButton(frame, "btPlayNote", "Stop Note", "Note stoppen", QRect(70, 354, 65, 17));
   connect(stop, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
   auto* ok = FlatButton(frame, "btOK", "OK", "", QRect(283, 354, 57, 17));
+  SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, Guarded([this] { btOKClick(); }));
 }
 

@@ -85,6 +85,7 @@ void TfrmSystem::BuildWindow() {
   auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 206, 57, 17));
   connect(get, &QPushButton::clicked, this, Guarded([this] { btnGetClick(); }));
   auto* ok = FlatButton(frame, "btnOK", "OK", "", QRect(369, 206, 57, 17));
+  SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }
 

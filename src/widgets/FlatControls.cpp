@@ -180,11 +180,18 @@ void TBorderlessWindow::CentreOn(const QWidget* other) {
 namespace dazur::widgets {
 
 void TBorderlessWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->ignore();
-    return;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      if (escapeCloses_ && btExit) btExit->click();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // No default button: a button that once had the focus must not become Return's target.
+      if (okButton_ && okButton_->isEnabled()) okButton_->click();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace dazur::widgets

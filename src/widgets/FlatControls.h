@@ -94,10 +94,17 @@ class TBorderlessWindow : public QDialog {
   void PlaceTitle(const QRect& panel, int minX, int exitX);
   // Centres the window on another before it is shown.
   void CentreOn(const QWidget* other);
+  // The button Return and Enter press, where the window has an OK.
+  void SetOkButton(QPushButton* button) { okButton_ = button; }
+  // The main window's Escape ends notes, never the program.
+  void SetEscapeCloses(bool closes) { escapeCloses_ = closes; }
  protected:
-  void keyPressEvent(QKeyEvent* event) override;  // Escape does not close these windows
+  // Escape closes the window as its X does (a modal one is cancelled); Return and Enter press OK.
+  void keyPressEvent(QKeyEvent* event) override;
  private:
   QWidget* frame_;
+  QPushButton* okButton_ = nullptr;
+  bool escapeCloses_ = true;
 };
 
 }  // namespace dazur::widgets

@@ -113,6 +113,45 @@ TEST_F(ApplicationTest, ToolbarButtonsRestoreMinimisedWindowsAndClosingTheMainWi
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// Desktop habits: Escape closes a window as its X does, Return presses OK where there is one.
+TEST_F(ApplicationTest, EscapeClosesTheOtherWindowsAndReturnPressesTheirOk) {
+  WriteList("Controller", 2);
+  TfrmMain& w = Open(true);
+  w.show();
+  struct KeyCase {
+    Window window;
+    Qt::Key key;
+  };
+  const KeyCase cases[] = {
+      {Window::System, Qt::Key_Escape}, {Window::Effect, Qt::Key_Escape}, {Window::RndSound, Qt::Key_Escape},
+      {Window::Pad, Qt::Key_Escape},    {Window::History, Qt::Key_Escape}, {Window::Mixer, Qt::Key_Escape},
+      {Window::System, Qt::Key_Return}, {Window::Effect, Qt::Key_Enter},   {Window::History, Qt::Key_Return},
+  };
+  for (const KeyCase& c : cases) {
+    widgets::TBorderlessWindow* shown = app->WindowOf(c.window);
+    bool closed = false;
+    auto press = [&] {
+      QTest::keyClick(shown, c.key);
+      closed = !shown->isVisible();
+      if (!closed) shown->close();
+    };
+    if (shown->isModal()) {
+      QTimer::singleShot(0, press);
+      app->ShowWindow(c.window);
+    } else {
+      app->ShowWindow(c.window);
+      press();
+    }
+    EXPECT_TRUE(closed) << static_cast<int>(c.window) << " key " << c.key;
+  }
+  // The random window has no OK: Return there does nothing, least of all DO.
+  app->ShowWindow(Window::RndSound);
+  QTest::keyClick(app->WindowOf(Window::RndSound), Qt::Key_Return);
+  EXPECT_TRUE(app->WindowOf(Window::RndSound)->isVisible());
+  EXPECT_TRUE(w.isVisible()) << "the main window's Escape ends notes only";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 // The program's start: the main window shows before any other window is built or any port
 // opens; by the time the identity request goes out every window exists.
 TEST_F(ApplicationTest, StartBuildsTheOtherWindowsAfterTheFirstPaintBeforeThePortsOpen) {
