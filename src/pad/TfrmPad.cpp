@@ -1,5 +1,6 @@
 #include "pad/TfrmPad.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -20,7 +21,13 @@ QPoint PixelOf(const QMouseEvent* event) {
 
 }  // namespace
 
-TPadImage::TPadImage(QWidget* parent) : QWidget(parent), picture_(pad::kPadSize, pad::kPadSize, QImage::Format_RGB32) {
+TPadImage::TPadImage(QWidget* parent) : QWidget(parent) {
+  // As many pixels as the screen shows for the pad's 127 logical ones, so a scaled desktop shows
+  // a sharp point; the painting stays in the pad's own coordinates.
+  const qreal scale = qApp->devicePixelRatio();
+  const int side = static_cast<int>(std::ceil(pad::kPadSize * scale));
+  picture_ = QImage(side, side, QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(scale);
   picture_.fill(widgets::kWindowColour);
   setFixedSize(pad::kPadSize, pad::kPadSize);
   setCursor(Qt::CrossCursor);

@@ -56,7 +56,15 @@ void Wave(QPainter& p, Glyph glyph) {
 }  // namespace
 
 QIcon MakeGlyph(Glyph glyph) {
-  QPixmap pixmap(kSize, kSize);
+  // Drawn for each scale a desktop may use, so that a scaled window shows sharp pictures.
+  QIcon icon;
+  for (const int scale : {1, 2, 3}) icon.addPixmap(GlyphPixmap(glyph, scale));
+  return icon;
+}
+
+QPixmap GlyphPixmap(Glyph glyph, int scale) {
+  QPixmap pixmap(kSize * scale, kSize * scale);
+  pixmap.setDevicePixelRatio(scale);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -157,7 +165,8 @@ QIcon MakeGlyph(Glyph glyph) {
       break;
     default: Wave(p, glyph);
   }
-  return QIcon(pixmap);
+  p.end();
+  return pixmap;
 }
 
 QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const char* hint, Glyph glyph, int x) {

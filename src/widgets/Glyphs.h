@@ -1,6 +1,7 @@
 #pragma once
 // The toolbar's and the LFO buttons' little pictures, drawn here rather than taken from anywhere.
 #include <QIcon>
+#include <QPixmap>
 
 class QToolButton;
 class QWidget;
@@ -13,6 +14,8 @@ enum class Glyph {
 };
 
 QIcon MakeGlyph(Glyph glyph);
+// One picture at a scale: 16 x 16 logical pixels, drawn at scale times as many.
+QPixmap GlyphPixmap(Glyph glyph, int scale);
 
 // A flat 23 x 23 toolbar button with its picture, at x in a toolbar panel; its hint is also its
 // accessible name.
