@@ -282,7 +282,7 @@ TEST_F(TfrmPercSetTest, ASetFileLoadsIntoTheSetInTheTitleAndShowsNoteC) {
   backend->ClearSent();
   AnswerDialogWith("short.dzr");
   QTest::mouseClick(In<QToolButton>("btOpen"), Qt::LeftButton);
-  EXPECT_EQ(errors, QStringList{"Versuch hinter dem Dateiende zu lesen."});
+  EXPECT_EQ(errors, QStringList{"Versuch hinter dem Dateiende zu lesen (short.dzr)"}) << "named, with no full stop after the name";
   EXPECT_EQ(state.PercSetTable, file);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(w.ValueLabel("slbLevel")->text(), "102");
