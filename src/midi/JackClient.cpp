@@ -85,6 +85,7 @@ MidiResult JackClient::Connect(Direction direction, const std::string& peer, Jac
   jack_port_t* peerPort = jack_port_by_name(client_, peer.c_str());
   if (peerPort == nullptr) return result::BadDeviceId;
   link.peer.store(peerPort);
+  link.peerName = peer;
   link.listener.store(listener);
   link.connected.store(true);  // before the connection exists, so that no loss goes unheard
   const char* ours = jack_port_name(link.port);
@@ -102,10 +103,17 @@ void JackClient::Disconnect(Direction direction) {
   link.connected.store(false);
   link.listener.store(nullptr);
   while (link.callers.load() != 0) std::this_thread::yield();  // a callback still running
-  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && link.peer.load() != nullptr) {
-    jack_port_disconnect(client_, link.port);
+  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && !link.peerName.empty()) {
+    // A peer that went away took its connection with it; this then fails, harmlessly.
+    const char* ours = jack_port_name(link.port);
+    if (direction == Direction::Out) {
+      jack_disconnect(client_, ours, link.peerName.c_str());
+    } else {
+      jack_disconnect(client_, link.peerName.c_str(), ours);
+    }
   }
   link.peer.store(nullptr);
+  link.peerName.clear();
 }
 
 MidiResult JackClient::Send(const std::uint8_t* bytes, std::size_t length) {

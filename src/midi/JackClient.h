@@ -44,10 +44,11 @@ class JackClient {
   // The other clients' MIDI ports our port of this direction can connect to, in the server's order.
   std::vector<std::string> Peers(Direction direction);
 
-  // Connects our port of this direction to peer, dropping its previous connection. The listener
-  // hears of arriving events and of the connection's loss until Disconnect.
+  // Connects our port of this direction to peer, dropping its previous peer. The listener hears
+  // of arriving events and of the connection's loss until Disconnect.
   MidiResult Connect(Direction direction, const std::string& peer, JackLinkListener* listener);
-  // After this the listener is never called again.
+  // Drops the connection to the peer, and only that one: what a user patched to our port (a
+  // monitor on "out") stays. After this the listener is never called again.
   void Disconnect(Direction direction);
 
   // One complete message to "out": result::NotReady when the ring has no room now,
@@ -63,6 +64,7 @@ class JackClient {
     std::atomic<int> callers{0};
     std::atomic<bool> connected{false};
     std::atomic<jack_port_t*> peer{nullptr};
+    std::string peerName;  // the connection's other end, for its disconnect (GUI thread only)
     template <class F>
     void Call(F f) {
       callers.fetch_add(1);
