@@ -15,6 +15,7 @@ JackReceiver::JackReceiver(const std::string& clientName) {
   port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   ring_ = jack_ringbuffer_create(1 << 20);
   jack_set_process_callback(client_, &JackReceiver::Process, this);
+  jack_set_xrun_callback(client_, &JackReceiver::Xrun, this);
   if (port_ == nullptr || jack_activate(client_) != 0) {
     jack_client_close(client_);
     client_ = nullptr;
@@ -30,6 +31,11 @@ JackReceiver::~JackReceiver() {
 }
 
 std::string JackReceiver::PortName() const { return jack_port_name(port_); }
+
+int JackReceiver::Xrun(void* arg) {
+  static_cast<JackReceiver*>(arg)->xruns_.fetch_add(1);
+  return 0;
+}
 
 int JackReceiver::Process(jack_nframes_t frames, void* arg) {
   auto* self = static_cast<JackReceiver*>(arg);
