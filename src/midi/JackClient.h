@@ -65,6 +65,13 @@ class JackClient {
     std::atomic<bool> connected{false};
     std::atomic<jack_port_t*> peer{nullptr};
     std::string peerName;  // the connection's other end, for its disconnect (GUI thread only)
+    // Counted up by each Connect and Disconnect, after the peer is set: the process thread ties
+    // what it saw of a connection to it, since a port of a new peer may carry the number of an
+    // old one's. The connection first seen in the running graph, then counted on from the next
+    // cycle.
+    std::atomic<unsigned> generation{0};
+    std::atomic<unsigned> seenGeneration{0};
+    std::atomic<unsigned> liveGeneration{0};
     template <class F>
     void Call(F f) {
       callers.fetch_add(1);
@@ -74,6 +81,12 @@ class JackClient {
     void ReportLost() {
       if (connected.exchange(false)) Call([](JackLinkListener& l) { l.Lost(); });
     }
+    // Process thread, once a cycle: whether the connection to the peer is in the graph this cycle
+    // runs. A connect reaches the graph only at a later cycle, and another connection of the same
+    // port (a user's monitor) says nothing about it. In the cycle it first shows, the peer's client
+    // may still run by the graph it started with, so it counts from the cycle after; then until
+    // the next Connect or Disconnect.
+    bool Live();
   };
 
   bool Open();

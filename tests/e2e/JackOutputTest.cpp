@@ -120,5 +120,35 @@ TEST(JackOutput, AReconnectLeavesTheUsersOwnConnectionsAlone) {
   jack_client_close(patchbay);
 }
 
+// What is sent right after a connect waits until that connection is in the running graph, even
+// when the port already has another one (a user's monitor): otherwise the monitor alone hears the
+// first messages. Ten rounds, since a connect lands in the graph at a cycle of the server's.
+TEST(JackOutput, MessagesWaitForTheirOwnConnectionBesideAnother) {
+  if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+  const std::string tag = std::to_string(getpid());
+  test::JackReceiver monitor("dazur-e2e-waitmon-" + tag);
+  ASSERT_TRUE(monitor.Ok());
+  struct Deaf final : midi::JackLinkListener {
+    void Receive(const std::uint8_t*, std::size_t) override {}
+    void Lost() override {}
+  } deaf;
+  const std::string name = "dazur-e2e-wait-" + tag;
+  midi::JackClient client(name);
+  ASSERT_TRUE(client.Ensure());
+  jack_client_t* patchbay = jack_client_open(("dazur-e2e-waitpb-" + tag).c_str(), JackNoStartServer, nullptr);
+  ASSERT_NE(patchbay, nullptr);
+  ASSERT_EQ(jack_connect(patchbay, (client.Name() + ":out").c_str(), monitor.PortName().c_str()), 0);
+  for (int round = 0; round < 10; ++round) {
+    test::JackReceiver device("dazur-e2e-waitdev-" + tag + "-" + std::to_string(round));
+    ASSERT_TRUE(device.Ok());
+    ASSERT_EQ(client.Connect(midi::JackClient::Direction::Out, device.PortName(), &deaf), midi::result::Ok);
+    const std::vector<std::uint8_t> note = {0x90, static_cast<std::uint8_t>(round), 100};
+    ASSERT_EQ(client.Send(note.data(), note.size()), midi::result::Ok);
+    EXPECT_EQ(device.Take(1), std::vector<std::vector<std::uint8_t>>{note}) << "round " << round;
+    client.Disconnect(midi::JackClient::Direction::Out);
+  }
+  jack_client_close(patchbay);
+}
+
 }  // namespace
 }  // namespace dazur

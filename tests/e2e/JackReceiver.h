@@ -19,7 +19,9 @@ class JackReceiver {
  public:
   explicit JackReceiver(const std::string& clientName);
   ~JackReceiver();
-  bool Ok() const { return client_ != nullptr; }
+  // True once the client runs in the server's cycles: before that, what is sent to it is lost,
+  // and a test that sends at once would measure the server's start-up of a client, not dazur.
+  bool Ok() const;
   // Full name of the receiving port, as other clients list it ("client:in").
   std::string PortName() const;
   // Cycles the server reported as overrun since the client opened: a client that did not finish
@@ -33,6 +35,7 @@ class JackReceiver {
   static int Process(jack_nframes_t frames, void* self);
   static int Xrun(void* self);
   std::atomic<int> xruns_{0};
+  std::atomic<int> cycles_{0};
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;
   jack_ringbuffer_t* ring_ = nullptr;

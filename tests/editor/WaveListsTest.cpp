@@ -60,7 +60,8 @@ TEST(ReadTextList, RefusesWhatIsNoListFileByName) {
       {big, "Datei " + big + " ist größer als 1 MB"},
       {dir.filePath("WaveSnare").toStdString(), "Datei " + dir.filePath("WaveSnare").toStdString() + " kann nicht geöffnet werden"},
   };
-  for (const auto& [path, text] : cases) {
+  for (const auto& c : cases) {
+    const std::string& path = c.first;
     auto read = std::async(std::launch::async, [&] {
       try {
         ReadTextList(path);
@@ -74,7 +75,7 @@ TEST(ReadTextList, RefusesWhatIsNoListFileByName) {
       if (writer >= 0) close(writer);
       FAIL() << path << " held the reader";
     }
-    EXPECT_EQ(read.get(), text);
+    EXPECT_EQ(read.get(), c.second);
   }
 }
 
