@@ -1,5 +1,6 @@
 // Any settings file: reading never fails, and writing a name changes that name only. What was
-// written reads back equal, the other key and any other section keep their values.
+// written reads back equal, the other key and any other section keep their values. Its bytes are
+// the byte order mark and the text, and text taken as readable holds no NUL byte.
 #include "FuzzInput.h"
 #include "app/SettingsText.h"
 
@@ -9,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = in.TextUntil(0);
   const bool writeIn = in.Byte() % 2 == 0;
   const std::string text = in.Rest();
+  const Body body = SplitBody(text);
+  if (std::string(body.mark) + std::string(body.text) != text) dazur::fuzz::Fail("mark and text are not the file");
+  if (body.readable && body.text.find('\0') != std::string_view::npos) dazur::fuzz::Fail("a NUL byte read as text");
   const char* key = writeIn ? "MidiIn" : "MidiOut";
   const char* other = writeIn ? "MidiOut" : "MidiIn";
 

@@ -58,3 +58,37 @@ dazur_stop_jack() {
     DAZUR_JACK_PID=""
   fi
 }
+
+# The tests that passed only when run again (ctest --repeat until-pass), one name a line, read
+# from what CTest printed: a test with a failed attempt whose last attempt passed.
+dazur_retried_tests() {
+  awk '
+    match($0, /Test +#[0-9]+: [^ ]+ /) {
+      split(substr($0, RSTART, RLENGTH), parts, ": ")
+      name = parts[2]; sub(/ +$/, "", name)
+      if (!(name in seen)) { seen[name] = 1; order[++n] = name }
+      if ($0 ~ /\*\*\*|Not Run/) failed[name]++
+      last[name] = ($0 ~ / Passed /) ? "passed" : "failed"
+    }
+    END { for (i = 1; i <= n; i++) if (failed[order[i]] > 0 && last[order[i]] == "passed") print order[i] }
+  ' "$1"
+}
+
+# Says every test that needed a retry, with the end of what its failed attempt printed, so that
+# a loss a rerun covered is never silent. $1: CTest's printed output, $2: its LastTest.log.
+dazur_report_retries() {
+  local summary=$1 log=$2 name
+  local retried
+  retried=$(dazur_retried_tests "$summary")
+  [ -z "$retried" ] && return 0
+  while IFS= read -r name; do
+    echo "dazur: $name passed only on a retry; its failed attempt ended with:"
+    awk -v name="$name" '
+      $0 ~ "^[0-9]+/[0-9]+ Test: " { current = substr($0, index($0, "Test: ") + 6); collecting = 0; n = 0 }
+      current == name && /^<end of output>/ { collecting = 0 }
+      current == name && collecting { lines[++n] = $0 }
+      current == name && /^Output:/ { collecting = 1; getline; n = 0 }
+      current == name && /^Test Failed/ { start = n > 12 ? n - 11 : 1; for (i = start; i <= n; i++) print "    " lines[i] }
+    ' "$log"
+  done <<<"$retried"
+}

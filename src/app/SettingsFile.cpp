@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <span>
 #include <stdexcept>
 
+#include "app/FileAccess.h"
 #include "app/SettingsText.h"
 
 namespace dazur {
@@ -14,25 +15,23 @@ namespace {
 constexpr const char* kSection = "Settings";
 constexpr const char* kNone = "None";
 
-enum class FileState { Missing, Read, Unreadable };
+enum class FileState { Missing, Read, Unreadable, NotText };
 
-FileState ReadWhole(const std::filesystem::path& path, std::string& text) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return FileState::Missing;
-  if (error || !std::filesystem::is_regular_file(status)) return FileState::Unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > SettingsFile::kMaxFileSize) return FileState::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileState::Unreadable;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return FileState::Unreadable;
-  text = std::move(contents).str();
-  return FileState::Read;
+// The file's bytes, as far as they are there to be read as settings.
+FileState ReadWhole(const std::filesystem::path& path, std::string& bytes) {
+  std::vector<std::uint8_t> raw;
+  try {
+    raw = ReadFileHead(path, SettingsFile::kMaxFileSize + 1);
+  } catch (const FileError& error) {
+    return error.Code() == ENOENT ? FileState::Missing : FileState::Unreadable;
+  }
+  if (raw.size() > SettingsFile::kMaxFileSize) return FileState::Unreadable;
+  bytes.assign(raw.begin(), raw.end());
+  return settings_text::SplitBody(bytes).readable ? FileState::Read : FileState::NotText;
 }
 
-std::string UnreadableText(const std::filesystem::path& path) {
+std::string UnreadableText(const std::filesystem::path& path, FileState state) {
+  if (state == FileState::NotText) return path.filename().string() + " nicht lesbar (" + path.string() + ")";
   return "Datei " + path.string() + " kann nicht gelesen werden";
 }
 
@@ -62,16 +61,18 @@ std::filesystem::path SettingsFile::Locate(const std::filesystem::path& programD
 SettingsFile::ReadResult SettingsFile::ReadSettings(const std::vector<std::string>& keys) const {
   ReadResult result;
   result.values.assign(keys.size(), kNone);
-  std::string text;
-  switch (ReadWhole(path_, text)) {
+  std::string bytes;
+  switch (const FileState state = ReadWhole(path_, bytes)) {
     case FileState::Missing:
       return result;
     case FileState::Unreadable:
-      result.problems.push_back(UnreadableText(path_));
+    case FileState::NotText:
+      result.problems.push_back(UnreadableText(path_, state));
       return result;
     case FileState::Read:
       break;
   }
+  const std::string_view text = settings_text::SplitBody(bytes).text;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const settings_text::Lookup found = settings_text::Find(text, kSection, keys[i]);
     if (found.problem != settings_text::ValueProblem::None) {
@@ -92,35 +93,25 @@ void SettingsFile::WriteSettings(const std::vector<std::pair<std::string, std::s
       throw std::runtime_error(RefusedText(problem, key) + " und wird nicht gespeichert");
     }
   }
-  std::string text;
-  if (ReadWhole(path_, text) == FileState::Unreadable) {
+  std::string bytes;
+  const FileState state = ReadWhole(path_, bytes);
+  if (state == FileState::Unreadable || state == FileState::NotText) {
     // Writing now would replace whatever the file holds besides the port names.
-    throw std::runtime_error(UnreadableText(path_) + ", die Einstellungen werden nicht gespeichert");
+    throw std::runtime_error(UnreadableText(path_, state) + ", die Einstellungen werden nicht gespeichert");
   }
+  const settings_text::Body body = settings_text::SplitBody(bytes);
+  std::string text(body.text);
   for (const auto& [key, value] : values) text = settings_text::WithValue(text, kSection, key, value);
+  const std::string written = std::string(body.mark) + text;
 
-  const std::string failed = "Datei " + path_.string() + " kann nicht geschrieben werden";
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);
-  const std::filesystem::path temp = path_.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ignored);
-      throw std::runtime_error(failed);
-    }
-  }
-  // The file keeps the permissions it had.
-  std::error_code noStatus;
-  const std::filesystem::file_status previous = std::filesystem::status(path_, noStatus);
-  if (!noStatus) std::filesystem::permissions(temp, previous.permissions(), ignored);
-  std::error_code renamed;
-  std::filesystem::rename(temp, path_, renamed);
-  if (renamed) {
-    std::filesystem::remove(temp, ignored);
-    throw std::runtime_error(failed);
+  // Through a link to the file it names, by way of a temporary file no one else can have put
+  // there, never over a file the user may not write.
+  try {
+    ReplaceFile(path_, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+  } catch (const FileError& error) {
+    throw std::runtime_error("Datei " + path_.string() + " kann nicht geschrieben werden: " + error.Text());
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The settings file "dazur.ini": section "Settings" with the port names. A missing file, section
-// or key reads as "None". A file that exists but cannot be read also reads as "None", and says so
-// once; it is then never overwritten, since its other contents would be lost. Writes change only
-// their keys, go to a temporary file in the same folder and are renamed into place, so a failed
-// write never destroys the previous file.
+// The settings file "dazur.ini": section "Settings" with the port names, UTF-8 text (a byte order
+// mark is skipped and kept). A missing file, section or key reads as "None". A file that exists
+// but cannot be read, or holds text of another encoding (UTF-16), also reads as "None", and says
+// so once; it is then never overwritten, since its other contents would be lost. Writes change
+// only their keys and go through ReplaceFile: a temporary file created exclusively in the same
+// folder and renamed into place, so a failed write never destroys the previous file; a link named
+// dazur.ini stays a link and its target is written.
 #include <cstdint>
 #include <filesystem>
 #include <string>

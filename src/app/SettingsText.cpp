@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "app/Utf8.h"
+
 namespace dazur::settings_text {
 namespace {
 
@@ -88,6 +90,17 @@ std::size_t EachLineOf(const std::vector<Line>& lines, std::string_view section,
 }
 
 }  // namespace
+
+Body SplitBody(std::string_view bytes) {
+  Body body;
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kMark)) body.mark = bytes.substr(0, kMark.size());
+  body.text = bytes.substr(body.mark.size());
+  // UTF-16 and UTF-32 text carries NUL bytes, which UTF-8 text never does; their marks are no
+  // UTF-8 either.
+  body.readable = body.text.find('\0') == std::string_view::npos && IsValidUtf8(body.text);
+  return body;
+}
 
 ValueProblem CheckValue(std::string_view value) {
   if (value.size() > kMaxValueLength) return ValueProblem::TooLong;

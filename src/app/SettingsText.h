@@ -16,6 +16,17 @@ enum class ValueProblem {
   ControlCharacter,  // a line break or another control character would inject keys
 };
 
+// The bytes of a settings file taken apart: its UTF-8 byte order mark, if any, and the text after
+// it. Bytes that are no UTF-8 text (UTF-16, with or without its mark, another code page, NUL
+// bytes) are not readable: read as text, every key would seem missing, and written back, the
+// file would be lost.
+struct Body {
+  bool readable = false;
+  std::string_view mark;  // the byte order mark, kept when the file is written again
+  std::string_view text;
+};
+Body SplitBody(std::string_view bytes);
+
 // Whether value may be kept in the file.
 ValueProblem CheckValue(std::string_view value);
 

@@ -63,7 +63,14 @@ bool SysexProtocol::PortsChosen() const {
   return state_.MidiInName != kNoPort && state_.MidiOutName != kNoPort;
 }
 
+void SysexProtocol::CheckOutputChosen() const {
+  if (state_.MidiOutName == kNoPort && !output_.IsOpen() && !output_.IsLost()) {
+    throw midi::EmidioutputError(kNoOutputChosenText);
+  }
+}
+
 void SysexProtocol::Send(std::uint8_t command, std::span<const std::uint8_t> payload) {
+  CheckOutputChosen();
   // Every message the editor builds fits on the stack; an edit costs one copy into the port.
   std::array<std::uint8_t, 64> small;
   if (payload.size() + kFrameBytes <= small.size()) {
@@ -86,7 +93,8 @@ void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
 }
 
 void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
-  if (message.size() > 0xFFFF) throw std::length_error("SysEx message too long");
+  if (message.size() > 0xFFFF) throw std::length_error("SysEx-Nachricht zu lang");
+  CheckOutputChosen();
   output_.SendLongMessage(message.data(), static_cast<std::uint16_t>(message.size()));
 }
 

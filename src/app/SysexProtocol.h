@@ -42,11 +42,16 @@ std::vector<std::uint8_t> EffectsRequestPayload();
 std::vector<std::uint8_t> SoundRequestPayload(std::uint8_t part);
 std::vector<std::uint8_t> PercSetRequestPayload(std::uint8_t set);
 
+// What an edit meets while no output port is chosen: said in words, rather than the closed port's
+// own text.
+inline const char* const kNoOutputChosenText = "Kein MIDI-Ausgang gewählt";
+
 class SysexProtocol {
  public:
   SysexProtocol(TDeviceState& state, midi::TMidiOutput& output) : state_(state), output_(output) {}
 
-  // An edit always goes to the port; a closed port raises its error.
+  // An edit always goes to the port; a closed port raises its error, kNoOutputChosenText when the
+  // output is "None".
   void SendEdit(std::span<const std::uint8_t> payload);
   // Sent only while neither port name is "None". The caller sets ExpectedReply either way.
   void SendRequest(std::span<const std::uint8_t> payload);
@@ -70,6 +75,7 @@ class SysexProtocol {
 
  private:
   void Send(std::uint8_t command, std::span<const std::uint8_t> payload);
+  void CheckOutputChosen() const;
   TDeviceState& state_;
   midi::TMidiOutput& output_;
 };

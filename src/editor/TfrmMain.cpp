@@ -5,8 +5,12 @@
 #include <QLayout>
 #include <QShortcut>
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <stdexcept>
 
 #include "app/AfterFirstPaint.h"
+#include "app/ErrorText.h"
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
 #include "editor/SoundFiles.h"
@@ -686,15 +690,36 @@ void TfrmMain::InitDeviceState() {
 }
 
 void TfrmMain::OpenPorts() {
+  // Each port on its own: an output that cannot be had keeps the input from nothing. Every
+  // failure is told, together in one box.
+  std::exception_ptr first;
+  std::string told;
+  int failed = 0;
+  auto attempt = [&](const std::function<void()>& open) {
+    try {
+      open();
+    } catch (const std::exception& error) {
+      // The box ends the last text by its rule; an earlier one ends the same way here.
+      told = first ? ErrorBoxText(told) + "\n" + error.what() : error.what();
+      first = first ? first : std::current_exception();
+      ++failed;
+    }
+  };
   if (state_.MidiOutName != kNoPort) {
-    midiOutput_->SetProductName(state_.MidiOutName);
-    midiOutput_->OpenPort();
+    attempt([this] {
+      midiOutput_->SetProductName(state_.MidiOutName);
+      midiOutput_->OpenPort();
+    });
   }
   if (state_.MidiInName != kNoPort) {
-    midiInput_->SetProductName(state_.MidiInName);
-    midiInput_->OpenPort();
-    midiInput_->StartPort();
+    attempt([this] {
+      midiInput_->SetProductName(state_.MidiInName);
+      midiInput_->OpenPort();
+      midiInput_->StartPort();
+    });
   }
+  if (failed == 1) std::rethrow_exception(first);  // as the port raised it
+  if (failed > 1) throw std::runtime_error(told);
 }
 
 void TfrmMain::ClosePorts() {

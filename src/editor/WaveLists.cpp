@@ -1,11 +1,11 @@
 #include "editor/WaveLists.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/DeviceState.h"
+#include "app/FileAccess.h"
+#include "app/Utf8.h"
 
 namespace dazur {
 namespace {
@@ -27,39 +27,6 @@ constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 void AppendUtf8(std::string& out, char16_t code) {
   if (code < 0x80) {
@@ -100,9 +67,17 @@ std::string ListTextToUtf8(std::string_view bytes) {
 }
 
 std::vector<std::string> ReadTextList(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw std::runtime_error("Datei " + fileName + " kann nicht geöffnet werden");
-  std::istringstream in(ListTextToUtf8(std::string(std::istreambuf_iterator<char>(file), {})));
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileHead(fileName, kMaxListFileBytes + 1);
+  } catch (const FileError& error) {
+    if (error.Text() == kNotARegularFileText) {
+      throw std::runtime_error("Datei " + fileName + " ist keine gewöhnliche Datei");
+    }
+    throw std::runtime_error("Datei " + fileName + " kann nicht geöffnet werden");
+  }
+  if (bytes.size() > kMaxListFileBytes) throw std::runtime_error("Datei " + fileName + " ist größer als 1 MB");
+  std::istringstream in(ListTextToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,6 +1,7 @@
 #pragma once
 // The names shown for wave numbers: list files read by bare name from the working directory,
 // basic or extended by the capability flags, and the generated perc set names of Percussion.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,13 @@ std::string WaveListFile(int part, const std::string& capabilityFlags);
 // The whole list; raises std::runtime_error "Datei <name> kann nicht geöffnet werden" when the
 // file cannot be opened.
 std::vector<std::string> ReadWaveList(int part, const std::string& capabilityFlags);
+// A list far longer than any real one: a list file above it is refused, not read.
+inline constexpr std::size_t kMaxListFileBytes = 1024 * 1024;
 // Plain text, one entry per line, returned as UTF-8; the same error when the file cannot be
 // opened. A file that is not valid UTF-8 is taken as Windows-1252, the code page of list files
-// written on a German Windows installation.
+// written on a German Windows installation. Anything but a regular file (a FIFO would hold the
+// window, a link to /dev/zero never end) and a file above kMaxListFileBytes are refused with a
+// text naming the file.
 std::vector<std::string> ReadTextList(const std::string& fileName);
 // The text of a list file as UTF-8: kept when it is valid UTF-8 (a leading byte order mark is
 // dropped), otherwise converted from Windows-1252.

@@ -85,6 +85,8 @@ MidiResult JackClient::Connect(Direction direction, const std::string& peer, Jac
   jack_port_t* peerPort = jack_port_by_name(client_, peer.c_str());
   if (peerPort == nullptr) return result::BadDeviceId;
   link.peer.store(peerPort);
+  link.generation.fetch_add(1);
+  link.peerName = peer;
   link.listener.store(listener);
   link.connected.store(true);  // before the connection exists, so that no loss goes unheard
   const char* ours = jack_port_name(link.port);
@@ -102,10 +104,18 @@ void JackClient::Disconnect(Direction direction) {
   link.connected.store(false);
   link.listener.store(nullptr);
   while (link.callers.load() != 0) std::this_thread::yield();  // a callback still running
-  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && link.peer.load() != nullptr) {
-    jack_port_disconnect(client_, link.port);
+  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && !link.peerName.empty()) {
+    // A peer that went away took its connection with it; this then fails, harmlessly.
+    const char* ours = jack_port_name(link.port);
+    if (direction == Direction::Out) {
+      jack_disconnect(client_, ours, link.peerName.c_str());
+    } else {
+      jack_disconnect(client_, link.peerName.c_str(), ours);
+    }
   }
   link.peer.store(nullptr);
+  link.generation.fetch_add(1);
+  link.peerName.clear();
 }
 
 MidiResult JackClient::Send(const std::uint8_t* bytes, std::size_t length) {
@@ -148,10 +158,11 @@ int JackClient::Process(std::uint32_t frames, void* arg) {
 
   void* output = jack_port_get_buffer(self->out_.port, frames);
   jack_midi_clear_buffer(output);
-  // A new connection reaches the running graph only at a later cycle: until then what waits in
-  // the ring stays there rather than go out to nobody (the identity request right after a
-  // connect would be lost).
-  if (jack_port_connected(self->out_.port) == 0) return 0;
+  // What waits in the ring stays there until the output's connection to its peer is in the
+  // running graph, rather than go out to nobody or to a monitor alone, and until the input's is
+  // too, so that a reply cannot come back before its way in exists (the identity request right
+  // after the ports open).
+  if (!self->out_.Live() || (self->in_.peer.load() != nullptr && !self->in_.Live())) return 0;
   std::uint32_t size = 0;
   while (jack_ringbuffer_peek(self->ring_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
          jack_ringbuffer_read_space(self->ring_) >= sizeof size + size) {
@@ -161,6 +172,20 @@ int JackClient::Process(std::uint32_t frames, void* arg) {
     jack_ringbuffer_read(self->ring_, reinterpret_cast<char*>(event), size);
   }
   return 0;
+}
+
+bool JackClient::Link::Live() {
+  const unsigned now = generation.load();
+  jack_port_t* other = peer.load();
+  if (other == nullptr || port == nullptr) return false;
+  if (liveGeneration.load() == now) return true;
+  if (seenGeneration.load() == now) {
+    liveGeneration.store(now);
+    return true;
+  }
+  const char* name = jack_port_name(other);
+  if (name != nullptr && jack_port_connected_to(port, name) != 0) seenGeneration.store(now);
+  return false;
 }
 
 void JackClient::PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {

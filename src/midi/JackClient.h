@@ -44,10 +44,11 @@ class JackClient {
   // The other clients' MIDI ports our port of this direction can connect to, in the server's order.
   std::vector<std::string> Peers(Direction direction);
 
-  // Connects our port of this direction to peer, dropping its previous connection. The listener
-  // hears of arriving events and of the connection's loss until Disconnect.
+  // Connects our port of this direction to peer, dropping its previous peer. The listener hears
+  // of arriving events and of the connection's loss until Disconnect.
   MidiResult Connect(Direction direction, const std::string& peer, JackLinkListener* listener);
-  // After this the listener is never called again.
+  // Drops the connection to the peer, and only that one: what a user patched to our port (a
+  // monitor on "out") stays. After this the listener is never called again.
   void Disconnect(Direction direction);
 
   // One complete message to "out": result::NotReady when the ring has no room now,
@@ -63,6 +64,14 @@ class JackClient {
     std::atomic<int> callers{0};
     std::atomic<bool> connected{false};
     std::atomic<jack_port_t*> peer{nullptr};
+    std::string peerName;  // the connection's other end, for its disconnect (GUI thread only)
+    // Counted up by each Connect and Disconnect, after the peer is set: the process thread ties
+    // what it saw of a connection to it, since a port of a new peer may carry the number of an
+    // old one's. The connection first seen in the running graph, then counted on from the next
+    // cycle.
+    std::atomic<unsigned> generation{0};
+    std::atomic<unsigned> seenGeneration{0};
+    std::atomic<unsigned> liveGeneration{0};
     template <class F>
     void Call(F f) {
       callers.fetch_add(1);
@@ -72,6 +81,12 @@ class JackClient {
     void ReportLost() {
       if (connected.exchange(false)) Call([](JackLinkListener& l) { l.Lost(); });
     }
+    // Process thread, once a cycle: whether the connection to the peer is in the graph this cycle
+    // runs. A connect reaches the graph only at a later cycle, and another connection of the same
+    // port (a user's monitor) says nothing about it. In the cycle it first shows, the peer's client
+    // may still run by the graph it started with, so it counts from the cycle after; then until
+    // the next Connect or Disconnect.
+    bool Live();
   };
 
   bool Open();

@@ -2,20 +2,22 @@
 
 namespace dazur::midi {
 
+// The program's own texts for the codes, German like the rest of it. A port that was never
+// opened is the one way any backend here answers InvalidHandle, so its text says just that.
 std::string StandardResultText(MidiResult code) {
   switch (code) {
-    case result::Error: return "Unspecified error.";
-    case result::BadDeviceId: return "The device identifier specified is out of range.";
-    case result::NotEnabled: return "The driver failed to enable.";
-    case result::Allocated: return "The specified device is already in use.";
-    case result::InvalidHandle: return "The specified device handle is invalid.";
-    case result::NoDriver: return "There is no driver installed on your system.";
-    case result::NoMemory: return "There is not enough memory available for this task.";
-    case result::InvalidParam: return "An invalid parameter was passed to a system function.";
-    case result::Unprepared: return "The header has not been prepared.";
-    case result::StillPlaying: return "Cannot close the device while it is still sending data.";
-    case result::NotReady: return "The hardware is busy.";
-    case result::NoDevice: return "The MIDI device is no longer connected.";
+    case result::Error: return "Unbekannter MIDI-Fehler.";
+    case result::BadDeviceId: return "Das MIDI-Gerät ist nicht vorhanden.";
+    case result::NotEnabled: return "Der MIDI-Treiber ließ sich nicht aktivieren.";
+    case result::Allocated: return "Das MIDI-Gerät wird schon verwendet.";
+    case result::InvalidHandle: return "Der MIDI-Port ist nicht geöffnet.";
+    case result::NoDriver: return "Kein MIDI-System erreichbar.";
+    case result::NoMemory: return "Zu wenig Speicher für diese Aufgabe.";
+    case result::InvalidParam: return "Ungültiger Parameter für das MIDI-System.";
+    case result::Unprepared: return "Der MIDI-Puffer ist nicht vorbereitet.";
+    case result::StillPlaying: return "Der MIDI-Port sendet noch und kann nicht geschlossen werden.";
+    case result::NotReady: return "Das MIDI-Gerät ist beschäftigt.";
+    case result::NoDevice: return "Das MIDI-Gerät ist nicht mehr verbunden.";
     default: return {};
   }
 }

@@ -40,7 +40,7 @@ TEST_F(LinkWatchTest, ALostDeviceIsShownOnceRefusesEditsAndIsFoundAgainByItself)
   // An edit meets the port's error instead of vanishing, and the state keeps the old value.
   widgets::TSlider* level = w.Slider("slbLevel");
   QTest::keyClick(level, Qt::Key_Right);
-  EXPECT_EQ(errors, QStringList{"The MIDI device is no longer connected."});
+  EXPECT_EQ(errors, QStringList{"Das MIDI-Gerät ist nicht mehr verbunden."});
   EXPECT_TRUE(Sent().empty());
   constexpr std::uint8_t kLevelWire = 0x03, kLevelByte = kLevelWire + 1;
   EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 0);
@@ -116,8 +116,8 @@ TEST_F(LinkWatchTest, AnAbsentDeviceAtTheStartIsStillReportedAfterThePaint) {
   w.show();
   ASSERT_TRUE(test::ProcessEventsUntil([&] { return !errors.isEmpty(); }));
   EXPECT_EQ(errors, QStringList{"MIDI output Device Gone not installed."});
-  EXPECT_FALSE(w.MidiInput().IsOpen()) << "the rest of the start-up is skipped";
-  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(w.MidiInput().IsOpen()) << "the input opens on its own";
+  EXPECT_TRUE(Sent().empty()) << "the identity request is skipped";
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(MidiSetupTest, EscapeAndTheCloseButtonCancelAndReopenThePortsOfBefore) {
 
 TEST_F(MidiSetupTest, AFailedWriteIsReportedAndTheChosenPortsAreUsedAllTheSame) {
   TfrmMain& w = Open(true);
-  std::filesystem::create_directory(SettingsPath().string() + ".tmp");  // makes every write fail
+  WriteSettings("; read-only\n");
+  std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_read);  // refused, even for root
   TfrmMidi setup(w);
   setup.cmbMidiIn->setCurrentText("Device In");
   setup.cmbMidiOut->setCurrentText("Device");
@@ -110,7 +111,7 @@ TEST_F(MidiSetupTest, AFailedWriteIsReportedAndTheChosenPortsAreUsedAllTheSame) 
   EXPECT_EQ(setup.result(), QDialog::Accepted);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_EQ(errors.front(), QString::fromStdString("Datei " + SettingsPath().string() +
-                                                   " kann nicht geschrieben werden.\nDie gewählten Ports gelten "
+                                                   " kann nicht geschrieben werden: Dateizugriff verweigert.\nDie gewählten Ports gelten "
                                                    "nur bis zum Programmende."));
   EXPECT_TRUE(w.MidiOutput().IsOpen());
   EXPECT_TRUE(w.MidiInput().IsOpen());

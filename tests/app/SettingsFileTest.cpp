@@ -1,6 +1,8 @@
 #include "app/SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -13,7 +15,7 @@ namespace dazur {
 namespace {
 
 std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -40,19 +42,97 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
   const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "dazur.ini";
   SettingsFile settings(path);
   settings.WriteSetting("MidiIn", "Box");
-  // A folder where the temporary file would go makes the write fail, even for root.
-  std::filesystem::create_directory(path.string() + ".tmp");
-  EXPECT_THROW(
-      {
-        try {
-          settings.WriteSetting("MidiIn", "Other");
-        } catch (const std::runtime_error& error) {
-          EXPECT_EQ(std::string(error.what()), "Datei " + path.string() + " kann nicht geschrieben werden");
-          throw;
-        }
-      },
-      std::runtime_error);
+  // A disk that fills up after a few bytes, for root as for anyone: the file size limit.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  std::string text = "(nothing raised)";
+  try {
+    settings.WriteSetting("MidiIn", "Other");
+  } catch (const std::runtime_error& error) {
+    text = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(text, "Datei " + path.string() + " kann nicht geschrieben werden: Zu wenig Speicherplatz");
   EXPECT_EQ(Read(path), "[Settings]\nMidiIn=Box\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 1)
+      << "no temporary file is left";
+}
+
+// A link someone put where a temporary file could go is never written through, a link named
+// dazur.ini stays one with its target written, and a read-only file stays as it is.
+TEST(SettingsFile, WritesNeitherThroughAPlantedLinkNorOverAFileTheUserMayNotWrite) {
+  QTemporaryDir dir;
+  const std::filesystem::path folder = dir.path().toStdString();
+  const std::filesystem::path path = folder / "dazur.ini";
+  {
+    std::ofstream(folder / "victim") << "precious\n";
+  }
+  std::filesystem::create_symlink(folder / "victim", folder / "dazur.ini.tmp");
+  SettingsFile settings(path);
+  settings.WriteSetting("MidiIn", "Box");
+  EXPECT_EQ(Read(folder / "victim"), "precious\n");
+  EXPECT_EQ(settings.ReadSetting("MidiIn"), "Box");
+
+  std::filesystem::create_directory(folder / "real");
+  {
+    std::ofstream(folder / "real" / "dazur.ini") << "; mine\n";
+  }
+  const std::filesystem::path linked = folder / "linked.ini";
+  std::filesystem::create_symlink(folder / "real" / "dazur.ini", linked);
+  SettingsFile(linked).WriteSetting("MidiOut", "Synth");
+  EXPECT_TRUE(std::filesystem::is_symlink(linked));
+  EXPECT_EQ(Read(folder / "real" / "dazur.ini"), "; mine\n[Settings]\nMidiOut=Synth\n");
+
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const std::string before = Read(path);
+  try {
+    settings.WriteSetting("MidiIn", "Other");
+    ADD_FAILURE() << "a read-only settings file was written";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Datei " + path.string() + " kann nicht geschrieben werden: Dateizugriff verweigert");
+  }
+  EXPECT_EQ(Read(path), before);
+}
+
+// A byte order mark before UTF-8 text is no part of the first line; a file of another encoding
+// reads as "None", says so, and is kept as it is.
+TEST(SettingsFile, SkipsAByteOrderMarkAndRefusesAnotherEncoding) {
+  QTemporaryDir dir;
+  const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "dazur.ini";
+  SettingsFile settings(path);
+  {
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF[Settings]\r\nMidiIn=Box\r\nMidiOut=Synth\r\n";
+  }
+  const SettingsFile::ReadResult read = settings.ReadSettings({"MidiIn", "MidiOut"});
+  EXPECT_EQ(read.values, (std::vector<std::string>{"Box", "Synth"}));
+  EXPECT_TRUE(read.problems.empty());
+  settings.WriteSetting("MidiIn", "Other");
+  EXPECT_EQ(Read(path), "\xEF\xBB\xBF[Settings]\r\nMidiIn=Other\r\nMidiOut=Synth\r\n") << "one section, mark kept";
+
+  const std::string refused = "dazur.ini nicht lesbar (" + path.string() + ")";
+  auto utf16 = [](bool mark, std::string_view text) {
+    std::string bytes = mark ? "\xFF\xFE" : "";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string files[] = {utf16(true, "[Settings]\r\nMidiIn=Box\r\n"), utf16(false, "[Settings]\r\nMidiIn=Box\r\n"),
+                               "[Settings]\nMidiIn=Ger\xE4t\n"};
+  for (const std::string& bytes : files) {
+    {
+      std::ofstream(path, std::ios::binary) << bytes;
+    }
+    const SettingsFile::ReadResult other = settings.ReadSettings({"MidiIn", "MidiOut"});
+    EXPECT_EQ(other.values, (std::vector<std::string>{"None", "None"}));
+    EXPECT_EQ(other.problems, std::vector<std::string>{refused}) << "said once";
+    EXPECT_THROW(settings.WriteSetting("MidiIn", "Box"), std::runtime_error);
+    EXPECT_EQ(Read(path), bytes) << "never overwritten";
+  }
 }
 
 TEST(SettingsFile, LivesBesideTheProgramUnlessThatFolderIsReadOnly) {

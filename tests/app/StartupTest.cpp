@@ -40,8 +40,12 @@ TEST_F(StartupTest, SettingsDecideWhatOpens) {
       {"both", "[Settings]\nMidiIn=Device In\nMidiOut=Device\n", true, true, true, {}, "Device In"},
       {"only output", "[Settings]\nMidiOut=Device\n", true, false, false, {}, "None"},
       {"empty input key", "[Settings]\nMidiIn=\nMidiOut=Device\n", true, false, false, {}, "None"},
-      {"absent output", "[Settings]\nMidiIn=Device In\nMidiOut=Gone\n", false, false, false,
-       {"MIDI output Device Gone not installed."}, "Device In"},
+      {"absent output: the input opens all the same", "[Settings]\nMidiIn=Device In\nMidiOut=Gone\n", false, true,
+       false, {"MIDI output Device Gone not installed."}, "Device In"},
+      {"absent input", "[Settings]\nMidiIn=Lost\nMidiOut=Device\n", true, false, false,
+       {"MIDI Input Device Lost not installed "}, "Lost"},
+      {"both absent: both told in one box", "[Settings]\nMidiIn=Lost\nMidiOut=Gone\n", false, false, false,
+       {"MIDI output Device Gone not installed.\nMIDI Input Device Lost not installed "}, "Lost"},
       {"other section", "[Other]\nMidiIn=Device In\nMidiOut=Device\n", false, false, false, {}, "None"},
   };
   for (const auto& c : cases) {

@@ -109,19 +109,27 @@ TEST_F(SysexProtocolTest, IdentityRequestExpectsTheIdentityReply) {
   EXPECT_EQ(state.ExpectedReply, kReplyIdentity);
 }
 
+// With no output chosen the edit says so; with one chosen that did not open, the port says it.
 TEST_F(SysexProtocolTest, EditOnAClosedPortRaisesThePortsError) {
   ASSERT_TRUE(output.ClosePort());
-  state.MidiOutName = "None";
-  EXPECT_THROW(
-      {
-        try {
-          protocol.SendEdit(SoundEditPayload(1, 0x03, 5));
-        } catch (const midi::EmidioutputError& error) {
-          EXPECT_STREQ(error.what(), "The specified device handle is invalid.");
-          throw;
-        }
-      },
-      midi::EmidioutputError);
+  const std::pair<const char*, const char*> cases[] = {
+      {"None", "Kein MIDI-Ausgang gewählt"},
+      {"Device", "Der MIDI-Port ist nicht geöffnet."},
+  };
+  for (const auto& [name, text] : cases) {
+    state.MidiOutName = name;
+    EXPECT_THROW(
+        {
+          try {
+            protocol.SendEdit(SoundEditPayload(1, 0x03, 5));
+          } catch (const midi::EmidioutputError& error) {
+            EXPECT_STREQ(error.what(), text);
+            throw;
+          }
+        },
+        midi::EmidioutputError)
+        << name;
+  }
 }
 
 TEST(SysexEncoders, PercSetLetterAndSplitNibbles) {

@@ -15,6 +15,7 @@ JackReceiver::JackReceiver(const std::string& clientName) {
   port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   ring_ = jack_ringbuffer_create(1 << 20);
   jack_set_process_callback(client_, &JackReceiver::Process, this);
+  jack_set_xrun_callback(client_, &JackReceiver::Xrun, this);
   if (port_ == nullptr || jack_activate(client_) != 0) {
     jack_client_close(client_);
     client_ = nullptr;
@@ -29,10 +30,26 @@ JackReceiver::~JackReceiver() {
   if (ring_ != nullptr) jack_ringbuffer_free(ring_);
 }
 
+bool JackReceiver::Ok() const {
+  if (client_ == nullptr) return false;
+  // Two cycles: the first may have begun before the client was part of it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (cycles_.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return cycles_.load() >= 2;
+}
+
 std::string JackReceiver::PortName() const { return jack_port_name(port_); }
+
+int JackReceiver::Xrun(void* arg) {
+  static_cast<JackReceiver*>(arg)->xruns_.fetch_add(1);
+  return 0;
+}
 
 int JackReceiver::Process(jack_nframes_t frames, void* arg) {
   auto* self = static_cast<JackReceiver*>(arg);
+  self->cycles_.fetch_add(1);
   void* buffer = jack_port_get_buffer(self->port_, frames);
   const jack_nframes_t count = jack_midi_get_event_count(buffer);
   for (jack_nframes_t i = 0; i < count; ++i) {
@@ -50,12 +67,15 @@ std::vector<std::vector<std::uint8_t>> JackReceiver::Take(std::size_t count, std
   std::vector<std::vector<std::uint8_t>> messages;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (messages.size() < count && std::chrono::steady_clock::now() < deadline) {
+    // The process thread writes a message's length and its bytes one after the other: a message
+    // is taken only once both are there, or its first part would be read as a whole message.
     std::uint32_t size = 0;
-    if (jack_ringbuffer_read_space(ring_) < sizeof size) {
+    if (jack_ringbuffer_peek(ring_, reinterpret_cast<char*>(&size), sizeof size) < sizeof size ||
+        jack_ringbuffer_read_space(ring_) < sizeof size + size) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
     }
-    jack_ringbuffer_read(ring_, reinterpret_cast<char*>(&size), sizeof size);
+    jack_ringbuffer_read_advance(ring_, sizeof size);
     std::vector<std::uint8_t> bytes(size);
     jack_ringbuffer_read(ring_, reinterpret_cast<char*>(bytes.data()), size);
     messages.push_back(std::move(bytes));

@@ -51,7 +51,7 @@ TEST(LinkLoss, AKilledServerIsShownAndTheWindowReconnectsWhenItIsBack) {
     window.SelectPart(kBass);
     QTest::keyClick(window.Slider("slbCutoff"), Qt::Key_Right);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "nothing waits on the dead server";
-    EXPECT_EQ(errors, QStringList{"The MIDI device is no longer connected."});
+    EXPECT_EQ(errors, QStringList{"Das MIDI-Gerät ist nicht mehr verbunden."});
     EXPECT_EQ(state.PartRecord(kBass)[12], 0);
 
     device.reset();

@@ -24,6 +24,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Which of the expected messages are missing from what arrived in order, as index ranges: a
+// loss says where it struck (the first cycle of a burst, a cycle in its middle).
+std::string LostRanges(const std::vector<Bytes>& expected, const std::vector<Bytes>& received) {
+  std::string ranges;
+  std::size_t e = 0;
+  auto lost = [&](std::size_t from, std::size_t to) {
+    if (from < to) ranges += (ranges.empty() ? "" : ", ") + std::to_string(from) + ".." + std::to_string(to - 1);
+  };
+  for (const Bytes& message : received) {
+    const std::size_t from = e;
+    while (e < expected.size() && expected[e] != message) ++e;
+    if (e == expected.size()) return ranges + (ranges.empty() ? "" : ", ") + "something never sent arrived";
+    lost(from, e++);
+  }
+  lost(e, expected.size());
+  return "lost " + (ranges.empty() ? std::string("nothing") : ranges);
+}
+
 // The application on JACK in the folder of the shipped list files, collecting error boxes.
 class RandomPadEndToEnd : public testing::Test {
  protected:
@@ -100,6 +118,7 @@ TEST_F(RandomPadEndToEnd, EveryMessageOfAFastDragReachesAJackClient) {
   QTest::keyClick(pad.findChild<QComboBox*>("cmbControllX"), Qt::Key_Down);  // controller 16
   for (int i = 0; i < 2; ++i) QTest::keyClick(pad.findChild<QComboBox*>("cmbControllY"), Qt::Key_Down);  // 17
 
+  const int xrunsBefore = receiver.Xruns();
   // A drag over every column of every row, faster than any mouse delivers moves.
   constexpr int kMoves = 4000;
   std::vector<Bytes> expected;
@@ -118,7 +137,8 @@ TEST_F(RandomPadEndToEnd, EveryMessageOfAFastDragReachesAJackClient) {
   const auto received = receiver.Take(expected.size(), std::chrono::seconds(10));
   std::printf("pad drag: %zu messages in %.3f s, %.0f messages per second; %zu received\n", expected.size(),
               seconds, static_cast<double>(expected.size()) / seconds, received.size());
-  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_EQ(received.size(), expected.size()) << LostRanges(expected, received) << "; the server reported "
+                                              << receiver.Xruns() - xrunsBefore << " overrun cycles meanwhile";
   EXPECT_EQ(received, expected) << "in order, none lost";
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

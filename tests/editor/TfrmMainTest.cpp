@@ -326,7 +326,7 @@ TEST_F(TfrmMainTest, FailedSendKeepsRecordAndLabelAndShowsTheError) {
   widgets::TSlider* cutoff = w.Slider("slbCutoff");
   cutoff->SetPosition(10);
   QTest::keyClick(cutoff, Qt::Key_Right);
-  EXPECT_EQ(errors, QStringList{"The specified device handle is invalid."});
+  EXPECT_EQ(errors, QStringList{"Kein MIDI-Ausgang gewählt."});
   EXPECT_EQ(state.PartRecord(kKick)[12], 0);
   EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "0");
   EXPECT_EQ(cutoff->Position(), 11) << "the slider shows where the user put it";

@@ -1,10 +1,16 @@
 // List files from any installation: UTF-8 as it is, Windows-1252 converted.
 #include "editor/WaveLists.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace dazur {
 namespace {
@@ -28,6 +34,49 @@ TEST(ReadTextList, ReadsWindows1252Lines) {
   const std::string path = dir.filePath("WavePerc").toStdString();
   std::ofstream(path, std::ios::binary) << "Becken\r\nGl\xF6" "ckchen\r\n";
   EXPECT_EQ(ReadTextList(path), (std::vector<std::string>{"Becken", "Glöckchen"}));
+}
+
+// A list file that is a FIFO or a link to a device would hold the window or fill the memory; one far
+// longer than any list is not read either. Each is refused by name; a list at the limit is read.
+TEST(ReadTextList, RefusesWhatIsNoListFileByName) {
+  QTemporaryDir dir;
+  const std::string fifo = dir.filePath("WaveKick").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = dir.filePath("WaveBass").toStdString();
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string big = dir.filePath("WavePerc").toStdString();
+  std::string line(1023, 'x');
+  line += '\n';
+  {
+    std::ofstream out(big, std::ios::binary);
+    for (int i = 0; i < 1024; ++i) out << line;
+  }
+  EXPECT_EQ(ReadTextList(big).size(), 1024u) << "1 MB is read";
+  std::ofstream(big, std::ios::binary | std::ios::app) << 'y';
+
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo, "Datei " + fifo + " ist keine gewöhnliche Datei"},
+      {zero, "Datei " + zero + " ist keine gewöhnliche Datei"},
+      {big, "Datei " + big + " ist größer als 1 MB"},
+      {dir.filePath("WaveSnare").toStdString(), "Datei " + dir.filePath("WaveSnare").toStdString() + " kann nicht geöffnet werden"},
+  };
+  for (const auto& c : cases) {
+    const std::string& path = c.first;
+    auto read = std::async(std::launch::async, [&] {
+      try {
+        ReadTextList(path);
+      } catch (const std::runtime_error& error) {
+        return std::string(error.what());
+      }
+      return std::string("(nothing raised)");
+    });
+    if (read.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets a waiting open go on
+      if (writer >= 0) close(writer);
+      FAIL() << path << " held the reader";
+    }
+    EXPECT_EQ(read.get(), c.second);
+  }
 }
 
 }  // namespace

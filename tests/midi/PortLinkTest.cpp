@@ -17,7 +17,7 @@ using Op = VirtualMidiBackend::Op;
 using Bytes = std::vector<std::uint8_t>;
 
 const Bytes kSysex = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x01, 0x03, 0x10, 0xF7};
-const char* const kGoneText = "The MIDI device is no longer connected.";
+const char* const kGoneText = "Das MIDI-Gerät ist nicht mehr verbunden.";
 
 class PortLinkTest : public testing::Test {
  protected:

@@ -63,7 +63,7 @@ TEST_F(TMidiInputTest, RaisesItsFixedTexts) {
   EXPECT_EQ(ErrorOf([&] { port.SetSysexBufferSize(10); }), "Change to SysexBufferSize while device was open");
   EXPECT_EQ(ErrorOf([&] { port.SetSysexBufferCount(10); }), "Change to SysexBuffercount while device was open");
   backend->FailOperation(Op::StartInput, result::NotReady);
-  EXPECT_EQ(ErrorOf([&] { port.StartPort(); }), "The hardware is busy.");
+  EXPECT_EQ(ErrorOf([&] { port.StartPort(); }), "Das MIDI-Gerät ist beschäftigt.");
 }
 
 TEST(TMidiInputWithoutDevices, ConstructsClosedInsteadOfFailing) {

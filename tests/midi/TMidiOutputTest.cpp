@@ -47,7 +47,7 @@ TEST_F(TMidiOutputTest, DeviceIdAcceptsTheDefaultOutputAndRejectsTheCount) {
 
   EXPECT_EQ(ErrorOf([&] { port.SetDeviceID(static_cast<int>(port.DeviceCount())); }), "Invalid device ID");
   // Another negative id passes the range test and fails at the query: the id is kept, the name not.
-  EXPECT_EQ(ErrorOf([&] { port.SetDeviceID(-2); }), "The device identifier specified is out of range.");
+  EXPECT_EQ(ErrorOf([&] { port.SetDeviceID(-2); }), "Das MIDI-Gerät ist nicht vorhanden.");
   EXPECT_EQ(port.DeviceID(), -2);
   EXPECT_EQ(port.ProductName(), "Virtual Default Output");
 }
@@ -59,7 +59,7 @@ TEST_F(TMidiOutputTest, NameSearchTakesTheFirstExactMatchStartingWithTheDefault)
   EXPECT_EQ(port.DeviceID(), -1);
   EXPECT_EQ(ErrorOf([&] { port.SetProductName("Synth"); }), "MIDI output Device Synth not installed");
   backend->FailOperation(Op::OutputName, result::NoDriver);
-  EXPECT_EQ(ErrorOf([&] { port.SetProductName("Synth B"); }), "There is no driver installed on your system.");
+  EXPECT_EQ(ErrorOf([&] { port.SetProductName("Synth B"); }), "Kein MIDI-System erreichbar.");
 }
 
 TEST_F(TMidiOutputTest, FailedOpenReportsOnlyByResultAndLaterSendsRaiseInvalidHandle) {
@@ -72,8 +72,8 @@ TEST_F(TMidiOutputTest, FailedOpenReportsOnlyByResultAndLaterSendsRaiseInvalidHa
   const std::uint8_t message[] = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
   const long live = TMyMidiHdr::LiveCount();
   EXPECT_EQ(ErrorOf([&] { port.SendLongMessage(message, sizeof message); }),
-            "The specified device handle is invalid.");
-  EXPECT_EQ(ErrorOf([&] { port.SendShortMessage(0x90, 60, 100); }), "The specified device handle is invalid.");
+            "Der MIDI-Port ist nicht geöffnet.");
+  EXPECT_EQ(ErrorOf([&] { port.SendShortMessage(0x90, 60, 100); }), "Der MIDI-Port ist nicht geöffnet.");
   EXPECT_EQ(TMyMidiHdr::LiveCount(), live) << "a refused buffer must not leak";
 }
 
@@ -88,7 +88,7 @@ TEST_F(TMidiOutputTest, CloseFailsWhileLongMessagesAreInFlightAndThePortStaysOpe
   backend->HoldCompletions(true);
   const std::uint8_t message[] = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x01, 0x03, 0x00, 0xF7};
   port.SendLongMessage(message, sizeof message);
-  EXPECT_EQ(ErrorOf([&] { port.ClosePort(); }), "Cannot close the device while it is still sending data.");
+  EXPECT_EQ(ErrorOf([&] { port.ClosePort(); }), "Der MIDI-Port sendet noch und kann nicht geschlossen werden.");
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.Error(), result::StillPlaying);
 

@@ -237,13 +237,14 @@ TEST_F(TfrmPercSetTest, GetWithAPortOfNoneSendsNoRequest) {
     const char* settings;
     std::vector<Bytes> sent;
     std::uint8_t percussionSet;  // the Percussion part's set afterwards
-    qsizetype errorBoxes;
+    QStringList errorBoxes;
   };
   const Ports cases[] = {
       // The set is chosen on the device, but not asked for.
-      {"[Settings]\nMidiIn=None\nMidiOut=Device\n", {Edit(kPercussion, 0x02, 6)}, 6, 0},
-      // No output: the first message fails, and nothing else happens.
-      {"[Settings]\nMidiIn=Device In\nMidiOut=None\n", {}, 2, 1},
+      {"[Settings]\nMidiIn=None\nMidiOut=Device\n", {Edit(kPercussion, 0x02, 6)}, 6, {}},
+      // No output: the first message fails, saying why, and nothing else happens.
+      {"[Settings]\nMidiIn=Device In\nMidiOut=None\n", {}, 2, {"Kein MIDI-Ausgang gewählt."}},
+      {"[Settings]\n", {}, 2, {"Kein MIDI-Ausgang gewählt."}},
   };
   for (const Ports& c : cases) {
     app.reset();
@@ -260,8 +261,21 @@ TEST_F(TfrmPercSetTest, GetWithAPortOfNoneSendsNoRequest) {
     EXPECT_EQ(Sent(), c.sent) << c.settings;
     EXPECT_EQ(state.PartRecord(kPercussion)[3], c.percussionSet) << c.settings;
     EXPECT_EQ(state.ExpectedReply, kReplyPercSet) << c.settings;
-    EXPECT_EQ(errors.size(), c.errorBoxes) << c.settings;
+    EXPECT_EQ(errors, c.errorBoxes) << c.settings;
   }
+}
+
+// OK hands the set back to the main window, which sends it: with no port chosen the box says so.
+TEST_F(TfrmPercSetTest, OkWithNoPortsSaysThatNoOutputIsChosen) {
+  TfrmMain& w = Open(true);
+  percSet = static_cast<TfrmPercSet*>(app->WindowOf(Window::PercSet));
+  state.PartRecord(kPercussion)[3] = 4;
+  w.SelectPart(kPercussion);
+  errors.clear();
+  QTimer::singleShot(0, [&] { QTest::mouseClick(In<QPushButton>("btOK"), Qt::LeftButton); });
+  QTest::mouseClick(Find<QPushButton>("btSet"), Qt::LeftButton);
+  EXPECT_FALSE(percSet->isVisible());
+  EXPECT_EQ(errors, QStringList{"Kein MIDI-Ausgang gewählt."});
 }
 
 TEST_F(TfrmPercSetTest, OpeningShowsNoteCWithEntryZeroAndThePercussionPartsSet) {
@@ -310,7 +324,7 @@ TEST_F(TfrmPercSetTest, ASetFileLoadsIntoTheSetInTheTitleAndShowsNoteC) {
   backend->ClearSent();
   AnswerDialogWith("short.dzr");
   QTest::mouseClick(In<QToolButton>("btOpen"), Qt::LeftButton);
-  EXPECT_EQ(errors, QStringList{"Versuch hinter dem Dateiende zu lesen."});
+  EXPECT_EQ(errors, QStringList{"Versuch hinter dem Dateiende zu lesen (short.dzr)"}) << "named, with no full stop after the name";
   EXPECT_EQ(state.PercSetTable, file);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(w.ValueLabel("slbLevel")->text(), "102");
