@@ -14,6 +14,7 @@
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "editor/TfrmMain.h"
+#include "editor/WaveLists.h"
 #include "widgets/Palette.h"
 
 namespace {
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The working folder's list files first, then the user's own, then the installed ones.
+  dazur::SetListFolders({"", QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
+                         (QApplication::applicationDirPath() + "/../share/dazur").toStdString()});
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
   const std::filesystem::path settings = dazur::SettingsFile::Locate(

@@ -41,11 +41,34 @@ void AppendUtf8(std::string& out, char16_t code) {
   }
 }
 
+std::vector<std::filesystem::path>& Folders() {
+  static std::vector<std::filesystem::path> folders{""};
+  return folders;
+}
+
+// The first folder's copy of the file; the bare name (the working folder's) when none has it, so
+// the error names the file as it always did.
+std::filesystem::path Locate(const std::string& fileName) {
+  for (const std::filesystem::path& folder : Folders()) {
+    const std::filesystem::path candidate = folder.empty() ? std::filesystem::path(fileName) : folder / fileName;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error)) && !error) return candidate;
+  }
+  return fileName;
+}
+
 bool FlagSet(const std::string& flags, int flag) {
   return flags.size() > static_cast<std::size_t>(flag) && flags[static_cast<std::size_t>(flag)] == '1';
 }
 
 }  // namespace
+
+void SetListFolders(std::vector<std::filesystem::path> folders) {
+  if (folders.empty()) folders.emplace_back();
+  Folders() = std::move(folders);
+}
+
+const std::vector<std::filesystem::path>& ListFolders() { return Folders(); }
 
 std::string WaveListFile(int part, const std::string& capabilityFlags) {
   const ListFiles& files = kFiles[part - 1];
@@ -69,7 +92,7 @@ std::string ListTextToUtf8(std::string_view bytes) {
 std::vector<std::string> ReadTextList(const std::string& fileName) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileHead(fileName, kMaxListFileBytes + 1);
+    bytes = ReadFileHead(Locate(fileName), kMaxListFileBytes + 1);
   } catch (const FileError& error) {
     if (error.Text() == kNotARegularFileText) {
       throw std::runtime_error("Datei " + fileName + " ist keine gewöhnliche Datei");

@@ -2,6 +2,7 @@
 // The names shown for wave numbers: list files read by bare name from the working directory,
 // basic or extended by the capability flags, and the generated perc set names of Percussion.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,12 @@ std::string WaveListFile(int part, const std::string& capabilityFlags);
 // The whole list; raises std::runtime_error "Datei <name> kann nicht geöffnet werden" when the
 // file cannot be opened.
 std::vector<std::string> ReadWaveList(int part, const std::string& capabilityFlags);
+// Where list files are looked for, in this order; the first folder that holds the file is the
+// one read. By default only the working folder, where a user's own files win; the program adds
+// the user's data folder and the installed share/dazur behind it.
+void SetListFolders(std::vector<std::filesystem::path> folders);
+const std::vector<std::filesystem::path>& ListFolders();
+
 // A list far longer than any real one: a list file above it is refused, not read.
 inline constexpr std::size_t kMaxListFileBytes = 1024 * 1024;
 // Plain text, one entry per line, returned as UTF-8; the same error when the file cannot be

@@ -81,3 +81,48 @@ TEST(ReadTextList, RefusesWhatIsNoListFileByName) {
 
 }  // namespace
 }  // namespace dazur
+
+namespace dazur {
+namespace {
+
+// An installed dazur finds its lists from any folder: the working folder's first, so a user's own
+// files win, then the user's data folder, then the installed ones; none gives the usual error.
+TEST(ListFolders, TheFirstFolderThatHoldsTheFileIsRead) {
+  QTemporaryDir root;
+  const std::filesystem::path base = root.path().toStdString();
+  const std::filesystem::path work = base / "work", user = base / "user", installed = base / "share";
+  for (const auto& folder : {work, user, installed}) std::filesystem::create_directories(folder);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(work);
+  SetListFolders({"", user, installed});
+  struct Case {
+    const char* what;
+    std::vector<std::filesystem::path> holders;
+    std::string expected;  // the first line read, empty for the error
+  };
+  const Case cases[] = {
+      {"all three", {work, user, installed}, "work"},
+      {"the user's and the installed", {user, installed}, "user"},
+      {"the installed only", {installed}, "share"},
+      {"none", {}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& folder : {work, user, installed}) std::filesystem::remove(folder / "WaveKick");
+    for (const auto& folder : c.holders) std::ofstream(folder / "WaveKick") << folder.filename().string() << "\n";
+    if (c.expected.empty()) {
+      try {
+        ReadTextList("WaveKick");
+        ADD_FAILURE() << c.what << ": read from nowhere";
+      } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Datei WaveKick kann nicht geöffnet werden") << c.what;
+      }
+    } else {
+      EXPECT_EQ(ReadTextList("WaveKick"), std::vector<std::string>{c.expected}) << c.what;
+    }
+  }
+  SetListFolders({});
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace
+}  // namespace dazur
