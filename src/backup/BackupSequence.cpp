@@ -112,8 +112,9 @@ void BackupSequence::TimedOut() {
     return;
   }
   result_.missing.push_back(item);
+  ++current_;
   if (OnItemDone) OnItemDone(item, false);
-  if (running_) Next();
+  if (running_) Continue();
 }
 
 bool BackupSequence::Take(const std::uint8_t* bytes, std::size_t count) {
@@ -121,13 +122,14 @@ bool BackupSequence::Take(const std::uint8_t* bytes, std::size_t count) {
   const BackupItem item = items_[current_];
   if (!Store(item, bytes, count)) return false;
   timer_.stop();
+  ++current_;
   if (OnItemDone) OnItemDone(item, true);
-  if (running_) Next();
+  if (running_) Continue();
   return true;  // nothing of this may be touched now: OnFinished may have destroyed it
 }
 
-void BackupSequence::Next() {
-  if (++current_ == items_.size()) {
+void BackupSequence::Continue() {
+  if (current_ == items_.size()) {
     Finish();
     return;
   }

@@ -80,7 +80,7 @@ class BackupSequence {
  private:
   void Ask();
   void TimedOut();
-  void Next();
+  void Continue();  // the next item, or the end
   void Finish();
   // The item's reply taken into the backup; false when the message is not a well-formed reply.
   bool Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count);
@@ -91,7 +91,7 @@ class BackupSequence {
   std::vector<BackupItem> items_;
   std::chrono::milliseconds replyTimeout_;
   QTimer timer_;
-  std::size_t current_ = 0;
+  std::size_t current_ = 0;  // the item awaited; past the last one once all are done
   int attempts_ = 0;
   bool running_ = false;
   BackupResult result_;

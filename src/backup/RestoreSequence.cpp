@@ -7,6 +7,8 @@ namespace dazur::backup {
 RestoreSequence::RestoreSequence(SendMessage send, std::vector<Message> messages, std::chrono::milliseconds pause)
     : send_(std::move(send)), messages_(std::move(messages)), pause_(pause < std::chrono::milliseconds(0) ? std::chrono::milliseconds(0) : pause) {
   timer_.setSingleShot(true);
+  // A coarse timer may fire a few percent early: the pause is a promise to a slow device.
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] { SendSome(); });
 }
 
