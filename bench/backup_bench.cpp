@@ -38,12 +38,16 @@ dazur::test::DeviceProcess& Device() {
 // may end the wait.
 class Link {
  public:
+  // A client of its own for each: a new connection to the same peer right after the last one
+  // closed could be taken for lost by that one's late disconnect notice.
+  std::shared_ptr<midi::RtMidiBackend> backend =
+      std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-bench-backup-editor");
   TDeviceState state;
   midi::TMidiOutput output;
   midi::TMidiInput input;
   SysexProtocol protocol;
 
-  Link() : output(Backend()), input(Backend()), protocol(state, output) {
+  Link() : output(backend), input(backend), protocol(state, output) {
     ConfigureEditorInput(input);
     state.MidiInName = Device().OutPort();
     state.MidiOutName = Device().InPort();
@@ -63,12 +67,6 @@ class Link {
   ~Link() {
     input.ClosePort();
     output.ClosePort();
-  }
-
-  // One client for the whole run, as dazur has one.
-  static std::shared_ptr<midi::RtMidiBackend> Backend() {
-    static auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-bench-backup-editor");
-    return backend;
   }
 
   // Waits in the event loop, as dazur does, until done() or a second without it.
@@ -241,6 +239,6 @@ void BM_RestoreAgainstOnePass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullBackupAgainstSingleRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RestoreAgainstOnePass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RestoreAgainstOnePass)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

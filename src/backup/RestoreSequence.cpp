@@ -22,6 +22,8 @@ void RestoreSequence::Start() {
 
 void RestoreSequence::SendSome() {
   if (!running_) return;
+  // The clock is read every few messages only: a read costs about what a send to the port does.
+  constexpr std::size_t kBetweenLooks = 16;
   const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
   while (result_.sent < messages_.size()) {
     try {
@@ -39,7 +41,7 @@ void RestoreSequence::SendSome() {
       timer_.start(pause_);
       return;
     }
-    if (std::chrono::steady_clock::now() >= sliceEnd) {
+    if (result_.sent % kBetweenLooks == 0 && std::chrono::steady_clock::now() >= sliceEnd) {
       timer_.start(0);
       return;
     }
