@@ -69,14 +69,14 @@ class Link {
     output.ClosePort();
   }
 
-  // Waits in the event loop, as dazur does, until done() or a second without it.
-  bool Wait(const std::function<bool()>& done) {
+  // Waits in the event loop, as dazur does, until done() or the time is up.
+  bool Wait(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(1)) {
     if (done()) return true;
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop_, [this] { loop_.exit(1); });
     quitWhen_ = done;
-    timeout.start(1000);
+    timeout.start(limit);
     const bool ok = loop_.exec() == 0;
     quitWhen_ = nullptr;
     return ok;
@@ -137,9 +137,10 @@ void BM_FullBackupAgainstSingleRequests(benchmark::State& state) {
   Link link;
   if (!Ready(state, link)) return;
   const std::vector<backup::BackupItem> items = backup::AllItems();
-  double singlesMs = 0, backupMs = 0;
-  for (auto _ : state) {
-    // The 27 requests one by one, each waited for on its own.
+  // One round of both; false when JACK's dummy driver dropped a message on an xrun (it does now
+  // and then), which would measure the 2 s wait instead of the link.
+  auto round = [&](double& singlesMs, double& backupMs) {
+    singlesMs = 0;
     for (const backup::BackupItem& item : items) {
       bool arrived = false;
       link.OnSysex = [&](const std::uint8_t* bytes, std::size_t count) {
@@ -148,15 +149,13 @@ void BM_FullBackupAgainstSingleRequests(benchmark::State& state) {
       };
       const auto start = Clock::now();
       link.protocol.SendRequest(backup::RequestPayload(item));
-      if (!link.Wait([&] { return arrived; })) {
-        state.SkipWithError("a single request got no reply");
-        return;
-      }
+      if (!link.Wait([&] { return arrived; })) return false;
       singlesMs += Ms(Clock::now() - start);
     }
-    // The same 27 as one backup.
     backup::BackupSequence sequence([&](std::span<const std::uint8_t> p) { link.protocol.SendRequest(p); });
     std::optional<backup::BackupResult> result;
+    bool retried = false;
+    sequence.OnRetry = [&](const backup::BackupItem&) { retried = true; };
     sequence.OnFinished = [&](const backup::BackupResult& r) {
       result = r;
       link.Check();
@@ -164,14 +163,28 @@ void BM_FullBackupAgainstSingleRequests(benchmark::State& state) {
     link.OnSysex = [&](const std::uint8_t* bytes, std::size_t count) { sequence.Take(bytes, count); };
     const auto start = Clock::now();
     sequence.Start();
-    if (!link.Wait([&] { return result.has_value(); }) || !result->Complete()) {
-      state.SkipWithError("the backup missed an item");
-      return;
+    // Long enough for the retries a lost reply brings, which then discard the round.
+    const bool ended = link.Wait([&] { return result.has_value(); }, std::chrono::seconds(10));
+    backupMs = Ms(Clock::now() - start);
+    link.OnSysex = nullptr;
+    return ended && result->Complete() && !retried;
+  };
+  double singlesSum = 0, backupSum = 0;
+  for (auto _ : state) {
+    double singlesMs = 0, backupMs = 0;
+    int attempts = 0;
+    while (!round(singlesMs, backupMs)) {
+      if (++attempts == 3) {
+        state.SkipWithError("messages lost three times in a row");
+        return;
+      }
+      link.Confirmed();  // whatever was under way has arrived
     }
-    const double ms = Ms(Clock::now() - start);
-    backupMs += ms;
-    state.SetIterationTime(ms / 1000.0);
+    singlesSum += singlesMs;
+    backupSum += backupMs;
+    state.SetIterationTime(backupMs / 1000.0);
   }
+  const double singlesMs = singlesSum, backupMs = backupSum;
   const double n = static_cast<double>(state.iterations());
   state.counters["backup_ms"] = backupMs / n;
   state.counters["singles_sum_ms"] = singlesMs / n;
