@@ -34,6 +34,13 @@ inline const char* const kNoPort = "None";
 
 SoundPartRecord InitialSoundPartRecord();  // all zero but the pan byte at centre (64)
 
+// A sound dump's parameters 00 .. 1D, as the device sent them.
+inline constexpr std::size_t kSoundDumpParameters = 30;
+using SoundDumpParameters = std::array<std::uint8_t, kSoundDumpParameters>;
+// What a record takes from a sound dump: parameters 02 .. 19, 1B and 1D; byte 1 becomes 1. The
+// other bytes keep the record's own values.
+void TakeSoundDump(SoundPartRecord& record, const SoundDumpParameters& dump);
+
 struct TDeviceState {
   // The start values of a run.
   void Reset() { *this = TDeviceState{}; }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/SysexProtocol.h"
+#include "app/ReplyHeaders.h"
 #include "midi/TMidiInput.h"
 
 namespace dazur {
@@ -15,52 +15,22 @@ std::uint8_t ByteAt(const std::string& text, std::size_t i) {
   return static_cast<std::uint8_t>(std::stoi(text.substr(2 * i, 2), nullptr, 16));
 }
 
-// The start of a message the device sends for each kind of reply. The expected kind stays set
-// after a reply, so that the device can push further dumps of that kind; only what carries the
-// device's header for that kind is taken, and anything else (noise, another client's SysEx, a
-// dump of another kind or another part) is ignored.
-bool IsIdentityReply(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
-  // F0 7E <device number> 06 02 3F 25, reaching byte 13, the last one read.
-  return count >= 14 && bytes[0] == 0xF0 && bytes[1] == 0x7E && bytes[2] < 0x80 && bytes[3] == 0x06 &&
-         bytes[4] == 0x02 && bytes[5] == sysex::kManufacturer && bytes[6] == sysex::kModel;
-}
-
-// F0 3F 00 25 44 section part: the dump header with its address.
-bool IsDump(const std::uint8_t* bytes, std::uint16_t count, std::uint8_t section, std::uint8_t part) {
-  return count >= 7 && bytes[0] == sysex::kStart && bytes[1] == sysex::kManufacturer &&
-         bytes[2] == sysex::kDeviceNumber && bytes[3] == sysex::kModel && bytes[4] == sysex::kDataSet &&
-         bytes[5] == section && bytes[6] == part;
-}
-
-bool IsSystemDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
-  return IsDump(bytes, count, sysex::kSectionSystem, 0x00);
-}
-bool IsEffectDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState&) {
-  return IsDump(bytes, count, sysex::kSectionSound, 0x00);
-}
-// Only a dump of the part it is stored into.
-bool IsSoundDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state) {
-  return IsDump(bytes, count, sysex::kSectionSound, state.CurrentPart);
-}
-// Only the set asked for: the window shows and saves the table under that set's number.
-bool IsPercSetDump(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state) {
-  const std::uint8_t section = PercSetLetter(state.RequestedPercSet);
-  return count >= 7 && section != 0xFF && IsDump(bytes, count, section, bytes[6]);
-}
-
-// Reply kinds, the header each must carry, and the parser for each.
+// The expected kind stays set after a reply, so that the device can push further dumps of that
+// kind; only what carries the device's header for that kind is taken.
 struct ReplyKind {
   std::uint8_t expected;
-  bool (*carriesHeader)(const std::uint8_t* bytes, std::uint16_t count, const TDeviceState& state);
   void (IncomingMessages::*parse)(const std::string&);
 };
 constexpr ReplyKind kParsers[] = {
-    {kReplyIdentity, &IsIdentityReply, &IncomingMessages::ParseIdentityReply},
-    {kReplySystem, &IsSystemDump, &IncomingMessages::ParseSystemDump},
-    {kReplyEffects, &IsEffectDump, &IncomingMessages::ParseEffectDump},
-    {kReplySound, &IsSoundDump, &IncomingMessages::ParseSoundDump},
-    {kReplyPercSet, &IsPercSetDump, &IncomingMessages::ParsePercSetDump},
+    {kReplyIdentity, &IncomingMessages::ParseIdentityReply},
+    {kReplySystem, &IncomingMessages::ParseSystemDump},
+    {kReplyEffects, &IncomingMessages::ParseEffectDump},
+    {kReplySound, &IncomingMessages::ParseSoundDump},
+    {kReplyPercSet, &IncomingMessages::ParsePercSetDump},
 };
+
+// Hex characters of a whole dump of that kind.
+std::size_t DumpTextLength(std::uint8_t kind) { return 2 * DumpLength(kind); }
 
 }  // namespace
 
@@ -92,7 +62,8 @@ void IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
   if (bytes == nullptr) count = 0;
   for (const ReplyKind& kind : kParsers) {
     if (kind.expected != state_.ExpectedReply) continue;
-    if (!kind.carriesHeader(bytes, count, state_)) return;
+    const std::uint8_t number = kind.expected == kReplyPercSet ? state_.RequestedPercSet : state_.CurrentPart;
+    if (!CarriesReplyHeader(kind.expected, number, bytes, count)) return;
     state_.ReceivedHex = HexText(bytes, count);
     (this->*kind.parse)(state_.ReceivedHex);
     if (OnReplyTaken) OnReplyTaken();
@@ -134,35 +105,34 @@ void IncomingMessages::ParseIdentityReply(const std::string& text) {
 }
 
 void IncomingMessages::ParseSystemDump(const std::string& text) {
-  if (text.size() != 36) return;
+  if (text.size() != DumpTextLength(kReplySystem)) return;
   for (std::size_t k = 0; k < state_.SystemBlock.size(); ++k) state_.SystemBlock[k] = ByteAt(text, 8 + k);
   views_.ShowSystem();
 }
 
 void IncomingMessages::ParseEffectDump(const std::string& text) {
-  if (text.size() != 64) return;
+  if (text.size() != DumpTextLength(kReplyEffects)) return;
   for (std::size_t k = 0; k < state_.EffectBlock.size(); ++k) state_.EffectBlock[k] = ByteAt(text, 17 + k);
   views_.ShowEffects();
 }
 
 void IncomingMessages::ParseSoundDump(const std::string& text) {
-  if (text.size() != 96) return;
+  if (text.size() != DumpTextLength(kReplySound)) return;
   // Start from the current part's own record, so bytes the dump does not carry keep that part's
   // values instead of whatever another part left in the work copy.
   SoundPartRecord& record = state_.CurrentRecord();
   const SoundPartRecord before = record;
   state_.SoundWorkCopy = record;
-  state_.SoundWorkCopy[1] = 1;
-  for (std::size_t k = 3; k <= 26; ++k) state_.SoundWorkCopy[k] = ByteAt(text, 7 + k);
-  state_.SoundWorkCopy[28] = ByteAt(text, 35);
-  state_.SoundWorkCopy[30] = ByteAt(text, 37);
+  SoundDumpParameters dump;
+  for (std::size_t p = 0; p < dump.size(); ++p) dump[p] = ByteAt(text, kDumpData + p);
+  TakeSoundDump(state_.SoundWorkCopy, dump);
   record = state_.SoundWorkCopy;
   if (OnSoundReplaced) OnSoundReplaced(state_.CurrentPart, before);
   views_.RefreshSoundPanel();
 }
 
 void IncomingMessages::ParsePercSetDump(const std::string& text) {
-  if (text.size() != 306) return;
+  if (text.size() != DumpTextLength(kReplyPercSet)) return;
   const PercSet before = state_.PercSetTable;
   for (std::size_t slot = 0; slot < state_.PercSetTable.size(); ++slot) {
     for (std::size_t j = 0; j < state_.PercSetTable[slot].size(); ++j) {

@@ -1,0 +1,197 @@
+#include "backup/BackupSequence.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/ReplyHeaders.h"
+#include "app/SysexProtocol.h"
+
+namespace dazur::backup {
+namespace {
+
+const char* const kPartNames[] = {"Kick", "Snare", "Hihat", "Percussion", "Bass"};
+
+// Every byte between F0 and F7 a data byte: what a file may hold and the device may be sent.
+bool WellFormed(const std::uint8_t* bytes, std::size_t count) {
+  return count >= 2 && bytes[count - 1] == sysex::kEnd &&
+         std::all_of(bytes + 1, bytes + count - 1, [](std::uint8_t b) { return b <= 0x7F; });
+}
+
+}  // namespace
+
+std::vector<BackupItem> DeviceSettingsItems() {
+  std::vector<BackupItem> items = {{kReplySystem, 0}, {kReplyEffects, 0}};
+  for (int part = kKick; part <= kBass; ++part) items.push_back({kReplySound, static_cast<std::uint8_t>(part)});
+  return items;
+}
+
+std::vector<BackupItem> AllItems() {
+  std::vector<BackupItem> items = DeviceSettingsItems();
+  for (std::size_t set = 0; set < kPercSets; ++set) items.push_back({kReplyPercSet, static_cast<std::uint8_t>(set)});
+  return items;
+}
+
+std::string ItemName(const BackupItem& item) {
+  switch (item.kind) {
+    case kReplySystem:
+      return "System";
+    case kReplyEffects:
+      return "Effekte";
+    case kReplySound:
+      return item.number >= 1 && item.number <= kPartCount ? std::string("Sound ") + kPartNames[item.number - 1]
+                                                           : "Sound " + std::to_string(item.number);
+    case kReplyPercSet:
+      return "PercSet " + std::to_string(item.number);
+    default:
+      return "?";
+  }
+}
+
+std::vector<std::uint8_t> RequestPayload(const BackupItem& item) {
+  switch (item.kind) {
+    case kReplySystem:
+      return SystemRequestPayload();
+    case kReplyEffects:
+      return EffectsRequestPayload();
+    case kReplySound:
+      return SoundRequestPayload(item.number);
+    case kReplyPercSet:
+      return PercSetRequestPayload(item.number);
+    default:
+      return {};
+  }
+}
+
+BackupSequence::BackupSequence(SendRequest send, std::vector<BackupItem> items,
+                               std::chrono::milliseconds replyTimeout)
+    : send_(std::move(send)), items_(std::move(items)), replyTimeout_(replyTimeout) {
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { TimedOut(); });
+}
+
+void BackupSequence::Start() {
+  if (running_) return;
+  result_ = {};
+  current_ = 0;
+  running_ = true;
+  if (items_.empty()) {
+    Finish();
+    return;
+  }
+  Ask();
+}
+
+void BackupSequence::Ask() {
+  attempts_ = 0;
+  if (OnProgress) OnProgress(current_ + 1, items_.size(), items_[current_]);
+  if (running_) SendCurrent();
+}
+
+bool BackupSequence::SendCurrent() {
+  ++attempts_;
+  try {
+    const std::vector<std::uint8_t> payload = RequestPayload(items_[current_]);
+    send_(payload);
+  } catch (const std::exception& error) {
+    result_.error = error.what();
+    for (std::size_t i = current_; i < items_.size(); ++i) result_.missing.push_back(items_[i]);
+    Finish();
+    return false;
+  }
+  // Started after the send: the wait is for the device, not for the port.
+  timer_.start(replyTimeout_);
+  return true;
+}
+
+void BackupSequence::TimedOut() {
+  if (!running_) return;
+  const BackupItem item = items_[current_];
+  if (attempts_ < 2) {
+    if (OnRetry) OnRetry(item);
+    if (running_) SendCurrent();
+    return;
+  }
+  result_.missing.push_back(item);
+  ++current_;
+  if (OnItemDone) OnItemDone(item, false);
+  if (running_) Continue();
+}
+
+bool BackupSequence::Take(const std::uint8_t* bytes, std::size_t count) {
+  if (!running_ || bytes == nullptr) return false;
+  const BackupItem item = items_[current_];
+  if (!Store(item, bytes, count)) return false;
+  timer_.stop();
+  ++current_;
+  if (OnItemDone) OnItemDone(item, true);
+  if (running_) Continue();
+  return true;  // nothing of this may be touched now: OnFinished may have destroyed it
+}
+
+void BackupSequence::Continue() {
+  if (current_ == items_.size()) {
+    Finish();
+    return;
+  }
+  Ask();
+}
+
+void BackupSequence::Cancel() {
+  if (!running_) return;
+  for (std::size_t i = current_; i < items_.size(); ++i) result_.missing.push_back(items_[i]);
+  result_.cancelled = true;
+  Finish();
+}
+
+void BackupSequence::Finish() {
+  timer_.stop();
+  running_ = false;
+  const BackupResult result = std::move(result_);
+  result_ = {};
+  if (OnFinished) OnFinished(result);
+}
+
+bool BackupSequence::Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count) {
+  if (!CarriesReplyHeader(item.kind, item.number, bytes, count) || count != DumpLength(item.kind) ||
+      !WellFormed(bytes, count)) {
+    return false;
+  }
+  const std::uint8_t* values = bytes + kDumpData;
+  DeviceBackup& backup = result_.backup;
+  switch (item.kind) {
+    case kReplySystem: {
+      std::array<std::uint8_t, kSystemParameters> block;
+      std::copy_n(values, block.size(), block.begin());
+      backup.SetSystem(block);
+      return true;
+    }
+    case kReplyEffects: {
+      std::array<std::uint8_t, kEffectParameters> block;
+      std::copy_n(values + kFirstEffectParameter, block.size(), block.begin());
+      backup.SetEffects(block);
+      return true;
+    }
+    case kReplySound: {
+      SoundDumpParameters sound;
+      std::copy_n(values, sound.size(), sound.begin());
+      backup.sounds.at(item.number - 1) = sound;
+      return true;
+    }
+    case kReplyPercSet: {
+      // A set that is not all nibbles could be neither written to a file nor sent back.
+      if (std::any_of(values, values + kPercSlots * PercSetEntry{}.size(), [](std::uint8_t b) { return b > 0x0F; })) {
+        return false;
+      }
+      PercSet table;
+      for (std::size_t slot = 0; slot < table.size(); ++slot) {
+        std::copy_n(values + slot * table[slot].size(), table[slot].size(), table[slot].begin());
+      }
+      backup.SetPercSet(item.number, table);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace dazur::backup

@@ -1,0 +1,156 @@
+// dazur-backup against dazur-device over a private JACK server: a changed device backed up,
+// restored into a fresh one, and the fresh one backed up again holds the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "app/IncomingMessages.h"
+#include "app/InputSettings.h"
+#include "app/SysexProtocol.h"
+#include "backup/DeviceMemory.h"
+#include "backup/SyxFile.h"
+#include "e2e/DeviceProcess.h"
+#include "e2e/JackReceiver.h"
+#include "midi/RtMidiBackend.h"
+#include "midi/TMidiInput.h"
+#include "midi/TMidiOutput.h"
+#include "support/EventLoop.h"
+#include "support/RecordingViews.h"
+
+namespace dazur {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class BackupEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+    ASSERT_TRUE(dir.isValid());
+  }
+
+  std::string Name(const char* role) const { return std::string("dazur-e2e-") + role + "-" + std::to_string(getpid()); }
+
+  static QStringList Ports(const test::DeviceProcess& device) {
+    return {"--api", "jack", "--in", QString::fromStdString(device.OutPort()), "--out",
+            QString::fromStdString(device.InPort())};
+  }
+
+  // Runs dazur-backup to its end; its stderr is kept for the failure message.
+  int Tool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(DAZUR_BACKUP_PATH, arguments);
+    if (!tool.waitForFinished(60000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return -1;
+    }
+    toolOutput = QString::fromUtf8(tool.readAllStandardError()).toStdString();
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  }
+
+  QString File(const char* name) const { return dir.filePath(name); }
+  static Bytes Read(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  QTemporaryDir dir;
+  std::string toolOutput;
+};
+
+// Edits of every shape the device takes, sent through the editor's own ports; true once the
+// device answered an identity request sent after them, so all of them are in its memory.
+bool Edit(const test::DeviceProcess& device, const std::vector<Bytes>& edits) {
+  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-backup-editor");
+  midi::TMidiOutput output(backend);
+  midi::TMidiInput input(backend);
+  ConfigureEditorInput(input);
+  TDeviceState state;
+  test::RecordingViews views;
+  IncomingMessages incoming(state, views);
+  input.OnMidiInput = [&] { incoming.MidiInputMidiInput(input); };
+  state.MidiInName = device.OutPort();
+  state.MidiOutName = device.InPort();
+  output.SetProductName(state.MidiOutName);
+  input.SetProductName(state.MidiInName);
+  if (!output.OpenPort()) return false;
+  input.OpenPort();
+  input.StartPort();
+  SysexProtocol link(state, output);
+  for (const Bytes& edit : edits) link.SendRaw(edit);
+  link.RequestIdentity();
+  const bool answered = test::ProcessEventsUntil([&] { return !views.calls.empty() && views.calls.back() == "RomVers: 1.25"; });
+  input.ClosePort();
+  test::ProcessEventsUntil([&] { return output.PendingLongMessages() == 0; });
+  output.ClosePort();
+  return answered;
+}
+
+TEST_F(BackupEndToEnd, ABackupRestoredIntoAFreshDeviceGivesItTheSameMemory) {
+  test::DeviceProcess first(Name("backup-a"));
+  ASSERT_TRUE(first.Ready());
+  Bytes sound = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kPercussion, 0x00};
+  for (std::uint8_t p = 0; p < 30; ++p) sound.push_back(static_cast<std::uint8_t>(0x7F - 3 * p));
+  sound.push_back(0xF7);
+  Bytes entry = {0xF0, 0x3F, 0x00, 0x25, 0x44, PercSetLetter(11), 0x06, 0x00};
+  for (std::uint8_t j = 0; j < 12; ++j) entry.push_back(static_cast<std::uint8_t>(15 - j));
+  entry.push_back(0xF7);
+  const std::vector<Bytes> edits = {
+      {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x05, 0x13, 0xF7},               // a system value
+      {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x00, 0x0C, 0x55, 0xF7},               // an effects value
+      sound,                                                                      // a whole sound
+      entry,                                                                      // a whole perc set note
+      {0xF0, 0x3F, 0x00, 0x25, 0x44, PercSetLetter(19), 0x00, 0x05, 0x07, 0x0F, 0xF7},  // one perc set value
+  };
+  ASSERT_TRUE(Edit(first, edits));
+  device::SimulatedDevice changed;
+  for (const Bytes& edit : edits) changed.Receive(edit);
+  ASSERT_NE(test::BackupOfMemory(changed), test::BackupOfMemory(device::SimulatedDevice{}));
+
+  ASSERT_EQ(Tool(Ports(first) + QStringList{"backup", File("first.syx")}), 0) << toolOutput;
+  EXPECT_EQ(backup::ReadSyxFile(File("first.syx").toStdString()).backup, test::BackupOfMemory(changed));
+
+  test::DeviceProcess fresh(Name("backup-b"));
+  ASSERT_TRUE(fresh.Ready());
+  ASSERT_EQ(Tool(Ports(fresh) + QStringList{"restore", File("first.syx"), "--pause", "0"}), 0) << toolOutput;
+  ASSERT_EQ(Tool(Ports(fresh) + QStringList{"backup", File("fresh.syx")}), 0) << toolOutput;
+  EXPECT_EQ(Read(File("fresh.syx")), Read(File("first.syx")));
+}
+
+TEST_F(BackupEndToEnd, RefusalsSendNothingAndSayWhyByTheExitStatus) {
+  test::DeviceProcess device(Name("backup-refuse"), {"--verbose"});
+  ASSERT_TRUE(device.Ready());
+  {
+    std::ofstream bad(File("bad.syx").toStdString(), std::ios::binary);
+    const Bytes cut = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x01, 0x01, 0xF7, 0xF0, 0x3F, 0x00};
+    bad.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+  }
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    int exit;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a file cut short", Ports(device) + QStringList{"restore", File("bad.syx")}, 2,
+       "Ungültige SysEx-Datei: Byte 13: die Datei endet in der Nachricht ab Byte 10"},
+      {"a missing file", Ports(device) + QStringList{"restore", File("none.syx")}, 2, "Datei nicht gefunden"},
+      {"no command", Ports(device), 2, "say backup FILE"},
+      {"a port that is not there",
+       {"--api", "jack", "--in", "nobody:midi", "--out", QString::fromStdString(device.InPort()), "backup", File("x.syx")},
+       3, "no such port: nobody:midi"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Tool(c.arguments), c.exit) << c.name << ": " << toolOutput;
+    EXPECT_NE(toolOutput.find(c.says), std::string::npos) << c.name << ": " << toolOutput;
+  }
+  EXPECT_TRUE(device.TakeReceived(500).isEmpty());
+  EXPECT_FALSE(QFile::exists(File("x.syx")));
+}
+
+}  // namespace
+}  // namespace dazur
