@@ -38,6 +38,20 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
     edits.PercSetReplaced(set, before);
   };
   AddHistoryKeys(main_.get());
+  transfers_ = std::make_unique<backup::DeviceTransfers>(backup::DeviceTransfers::Links{
+      .state = state_,
+      .protocol = main_->Protocol(),
+      .dialogs = main_->FileDialogs(),
+      .settings = main_->Settings(),
+      .owner = main_.get(),
+      .percSetShown = [this] { return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[3]; },
+      .show = [this](const backup::TakenParts& taken) { ShowTaken(taken); },
+      .replyTaken = [this] { main_->ReplyTaken(); },
+      .say = [this](const QString& text) { main_->StatusBar()->SetPanelText(3, text); },
+  });
+  incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
+    return transfers_->Take(bytes, count);
+  };
   // Closing the main window ends the program: the windows beside it go with it, so none is
   // left on screen with the program still running behind it.
   QObject::connect(main_.get(), &QDialog::finished, main_.get(), [this] {
@@ -124,6 +138,26 @@ void Application::ShowRomVersion(const std::string& text) { main_->ShowRomVersio
 
 // No dump arrives before the windows exist (they are built before the ports open); the checks
 // keep an early call harmless all the same.
+void Application::BackupDevice() { transfers_->Backup(); }
+
+void Application::RestoreDevice() { transfers_->Restore(); }
+
+void Application::ShowTaken(const backup::TakenParts& taken) {
+  DeviceEdits& edits = main_->Edits();
+  for (int part = kKick; part <= kBass; ++part) {
+    if (!taken.sounds[static_cast<std::size_t>(part - 1)]) continue;
+    // The device's own sound now: what compare plays against the edits to come.
+    edits.SetReference(part, state_.PartRecord(part));
+  }
+  main_->RefreshSoundPanel();
+  main_->HistoryChanged();
+  if (frmMixer_) frmMixer_->FormShow();
+  if (taken.effects && frmEffect_) frmEffect_->ShowEffects();
+  // Taken quietly: the device holds these values already.
+  if (taken.system && frmSystem_) frmSystem_->ShowSystemQuietly();
+  if (taken.percSet && frmPercSet_) frmPercSet_->ShowPercSetEntry(state_.CurNote);
+}
+
 void Application::AddHistoryKeys(QWidget* window) {
   const std::pair<QKeySequence, void (TfrmMain::*)()> keys[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_Z), &TfrmMain::btUndoClick},

@@ -10,6 +10,7 @@
 #include "app/IncomingMessages.h"
 #include "app/SettingsFile.h"
 #include "app/WindowOpener.h"
+#include "backup/DeviceTransfers.h"
 #include "history/DeviceEdits.h"
 #include "midi/MidiBackend.h"
 
@@ -47,6 +48,8 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   widgets::TBorderlessWindow* WindowOf(Window window) const;
 
   void ShowWindow(Window window) override;
+  void BackupDevice() override;
+  void RestoreDevice() override;
 
   void RefreshSoundPanel() override;
   void ShowSystem() override;
@@ -68,6 +71,8 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in the window.
   void AddHistoryKeys(QWidget* window);
   void HistoryChanged();
+  // A backup or restore changed these: every window that shows them shows them again.
+  void ShowTaken(const backup::TakenParts& taken);
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
@@ -82,6 +87,7 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   TfrmPercSet* frmPercSet_ = nullptr;
   TfrmMixer* frmMixer_ = nullptr;
   TfrmHistory* frmHistory_ = nullptr;
+  std::unique_ptr<backup::DeviceTransfers> transfers_;
 };
 
 }  // namespace dazur

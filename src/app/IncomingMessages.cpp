@@ -50,6 +50,7 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
   while (port.EventCount() > 0) {
     std::unique_ptr<midi::TMyMidiEvent> event = port.NextEvent();
     if (!event) break;
+    if (Intercept && Intercept(event->SysexData.get(), event->SysexSize)) continue;
     Handle(event->SysexData.get(), event->SysexSize);
   }
   if (pendingReport_.empty()) return;

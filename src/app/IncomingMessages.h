@@ -38,6 +38,8 @@ class IncomingMessages {
   // A dump replaced the part's sound or the perc set table: what they held before.
   std::function<void(int part, const SoundPartRecord& before)> OnSoundReplaced;
   std::function<void(std::uint8_t set, const PercSet& before)> OnPercSetReplaced;
+  // Sees each message first while it is set: true when it took the message for itself.
+  std::function<bool(const std::uint8_t* bytes, std::uint16_t count)> Intercept;
 
  private:
   TDeviceState& state_;

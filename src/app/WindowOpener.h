@@ -12,6 +12,9 @@ class WindowOpener {
   virtual ~WindowOpener() = default;
   // A modal window returns once it was closed; any other returns at once, the window in front.
   virtual void ShowWindow(Window window) = 0;
+  // The whole device saved to a .syx file, or restored from one, with a progress dialog.
+  virtual void BackupDevice() = 0;
+  virtual void RestoreDevice() = 0;
 };
 
 }  // namespace dazur

@@ -219,7 +219,12 @@ DeviceBackup BackupOf(std::span<const Message> messages) {
 
 SyxContents ReadSyxFile(const std::filesystem::path& fileName) {
   // One byte past the limit tells a file at the limit from a larger one.
-  return ParseSyx(ReadFileHead(fileName, kMaxSyxFileBytes + 1));
+  const std::vector<std::uint8_t> bytes = ReadFileHead(fileName, kMaxSyxFileBytes + 1);
+  try {
+    return ParseSyx(bytes);
+  } catch (const FileError& error) {
+    throw FileError(error.Text(), fileName);  // every file error names its file
+  }
 }
 
 void WriteSyxFile(const std::filesystem::path& fileName, const DeviceBackup& backup) {
@@ -243,7 +248,7 @@ std::optional<std::string> ReadSoundSyxFile(TDeviceState& state, const std::file
   const auto& own = sounds.at(static_cast<std::size_t>(part - 1));
   if (!own) {
     const auto other = std::find_if(sounds.begin(), sounds.end(), [](const auto& s) { return s.has_value(); });
-    if (other == sounds.end()) throw FileError("Die Datei enthält keinen Sound");
+    if (other == sounds.end()) throw FileError("Die Datei enthält keinen Sound", fileName);
     return WrongPartText(static_cast<std::uint8_t>(other - sounds.begin() + 1), part);
   }
   SoundPartRecord record{};
@@ -275,11 +280,11 @@ PercSet ReadPercSetSyxFile(const std::filesystem::path& fileName, std::uint8_t s
   std::optional<PercSet> only;
   for (std::size_t s = 0; s < kPercSets; ++s) {
     if (auto whole = backup.WholePercSet(s)) {
-      if (only) throw FileError("Die Datei enthält kein vollständiges PercSet " + std::to_string(set));
+      if (only) throw FileError("Die Datei enthält kein vollständiges PercSet " + std::to_string(set), fileName);
       only = whole;
     }
   }
-  if (!only) throw FileError("Die Datei enthält kein vollständiges PercSet");
+  if (!only) throw FileError("Die Datei enthält kein vollständiges PercSet", fileName);
   return *only;
 }
 

@@ -36,17 +36,29 @@ QStringList NameFilters(const QString& filter) {
   return filters;
 }
 
-QString FileDialogs::AskOpen(const QString& title) { return Ask(title, false); }
-QString FileDialogs::AskSave(const QString& title) { return Ask(title, true); }
+bool IsSyxFile(const QString& fileName) { return fileName.endsWith(".syx", Qt::CaseInsensitive); }
 
-QString FileDialogs::Ask(const QString& title, bool save) {
+QString FileDialogs::AskOpen(const QString& title, FileKind kind) { return Ask(title, false, kind, {}); }
+QString FileDialogs::AskSave(const QString& title, FileKind kind, const QString& defaultName) {
+  return Ask(title, true, kind, defaultName);
+}
+
+QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const QString& defaultName) {
   QFileDialog dialog(owner_, title, QCoreApplication::applicationDirPath());
   // Qt's own dialog: its labels can be given in German and it behaves alike everywhere.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(kDzrExtension);
-  dialog.setNameFilters(NameFilters(kDzrFilter));
+  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(kDzrFilter);
+  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(kSyxFilter).front());
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(kind == FileKind::Syx ? kSyxExtension : kDzrExtension);
+  // The suffix a name without one gets follows the filter chosen.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    if (filter.contains("*.syx")) dialog.setDefaultSuffix(kSyxExtension);
+    if (filter.contains("*.dzr")) dialog.setDefaultSuffix(kDzrExtension);
+  });
+  if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
   // The question is asked below, in German.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");

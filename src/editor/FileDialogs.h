@@ -13,6 +13,13 @@ namespace dazur {
 
 inline const char* const kDzrExtension = "dzr";
 inline const char* const kDzrFilter = "dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*";
+inline const char* const kSyxExtension = "syx";
+inline const char* const kSyxFilter = "SysEx| *.syx";
+
+// What a dialog offers: the program's own files, the same or a standard .syx, or .syx only.
+enum class FileKind { Dzr, DzrOrSyx, Syx };
+// Whether a chosen file is to be read or written as .syx.
+bool IsSyxFile(const QString& fileName);
 
 // A filter written as description|pattern pairs, as Qt's name filters "description (pattern)";
 // "*.*" becomes "*", so that it matches names without a dot as well.
@@ -23,8 +30,9 @@ class FileDialogs {
   explicit FileDialogs(QWidget* owner) : owner_(owner) {}
 
   // The chosen file, or an empty text when the user cancelled.
-  QString AskOpen(const QString& title);
-  QString AskSave(const QString& title);
+  QString AskOpen(const QString& title, FileKind kind = FileKind::Dzr);
+  // defaultName: the name the dialog proposes, empty for none.
+  QString AskSave(const QString& title, FileKind kind = FileKind::Dzr, const QString& defaultName = {});
 
   // Runs the prepared dialog and returns the chosen file ("" for cancel). Tests answer here in
   // place of the user and look at how the dialog was prepared.
@@ -33,7 +41,7 @@ class FileDialogs {
   std::function<bool(const QString& question, const QString& title)> ConfirmReplace;
 
  private:
-  QString Ask(const QString& title, bool save);
+  QString Ask(const QString& title, bool save, FileKind kind, const QString& defaultName);
   QWidget* owner_;
 };
 

@@ -13,6 +13,7 @@
 #include "app/ErrorText.h"
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
+#include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
 #include "settings/TfrmMidi.h"
@@ -190,6 +191,8 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btUndo", "Rückgängig", widgets::Glyph::Undo, 209, &TfrmMain::btUndoClick},
       {"btRedo", "Wiederholen", widgets::Glyph::Redo, 232, &TfrmMain::btRedoClick},
       {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
+      {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
+      {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
@@ -509,20 +512,28 @@ void TfrmMain::SetLfoGroupEnabled(bool enabled) {
 
 void TfrmMain::btSaveClick() {
   const int part = state_.CurrentPart;
-  const QString fileName = fileDialogs_.AskSave(QString(kPartTitles[part - 1]) + " Sound Speichern");
+  const QString fileName =
+      fileDialogs_.AskSave(QString(kPartTitles[part - 1]) + " Sound Speichern", FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
-  WriteSoundFile(state_, fileName.toStdString(), part);
+  if (IsSyxFile(fileName)) {
+    backup::WriteSoundSyxFile(state_, fileName.toStdString(), part);
+  } else {
+    WriteSoundFile(state_, fileName.toStdString(), part);
+  }
   edits_.SetReference(part, state_.PartRecord(part));
   UpdateCompareButton();
 }
 
 void TfrmMain::btOpenClick() {
   const int part = state_.CurrentPart;
-  const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...");
+  const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...", FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
   ReleaseCompare();
   const SoundPartRecord before = state_.PartRecord(part);
-  if (const std::optional<std::string> refusal = ReadSoundFile(state_, fileName.toStdString(), part)) {
+  const std::optional<std::string> refusal = IsSyxFile(fileName)
+                                                 ? backup::ReadSoundSyxFile(state_, fileName.toStdString(), part)
+                                                 : ReadSoundFile(state_, fileName.toStdString(), part);
+  if (refusal) {
     ShowError(QString::fromStdString(*refusal));
     return;
   }
@@ -595,6 +606,16 @@ void TfrmMain::btRedoClick() {
 }
 
 void TfrmMain::btHistoryClick() { windows_.ShowWindow(Window::History); }
+
+void TfrmMain::btBackupClick() {
+  ReleaseCompare();
+  windows_.BackupDevice();
+}
+
+void TfrmMain::btRestoreClick() {
+  ReleaseCompare();
+  windows_.RestoreDevice();
+}
 
 void TfrmMain::GoToHistory(std::size_t index) {
   ReleaseCompare();

@@ -75,6 +75,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btUndoClick();
   void btRedoClick();
   void btHistoryClick();
+  void btBackupClick();
+  void btRestoreClick();
   void GoToHistory(std::size_t index);
   // "Vergleichen": pressed, the part's reference sound plays and is shown, the panel locked;
   // released, the edited sound goes back. Release sends only while compare is on.

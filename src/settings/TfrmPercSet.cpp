@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/ErrorGuard.h"
+#include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
 #include "widgets/Glyphs.h"
@@ -292,10 +293,11 @@ void TfrmPercSet::HolePercSet() {
 }
 
 void TfrmPercSet::btOpenClick() {
-  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_));
+  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_), FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
   // Read whole and checked before anything changes: a bad file leaves table and window alone.
-  const PercSet loaded = ReadPercSetFile(fileName.toStdString());
+  const PercSet loaded = IsSyxFile(fileName) ? backup::ReadPercSetSyxFile(fileName.toStdString(), curPercSet_)
+                                             : ReadPercSetFile(fileName.toStdString());
   // To the set the dialog's title named. The table takes the set only once the device has it
   // all: a failed send leaves the window on what it showed.
   edits_.SetPercSet(curPercSet_, loaded, EditCause::FileLoad);
@@ -303,9 +305,14 @@ void TfrmPercSet::btOpenClick() {
 }
 
 void TfrmPercSet::btSaveClick() {
-  const QString fileName = dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_));
+  const QString fileName =
+      dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_), FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
-  WritePercSetFile(fileName.toStdString(), state_.PercSetTable);
+  if (IsSyxFile(fileName)) {
+    backup::WritePercSetSyxFile(fileName.toStdString(), curPercSet_, state_.PercSetTable);
+  } else {
+    WritePercSetFile(fileName.toStdString(), state_.PercSetTable);
+  }
 }
 
 void TfrmPercSet::btOKClick() {

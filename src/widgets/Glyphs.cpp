@@ -158,6 +158,22 @@ QPixmap GlyphPixmap(Glyph glyph, int scale) {
       p.drawPolygon(QPolygonF({{1, 9}, {3, 3}, {7, 8}}));
       break;
     }
+    case Glyph::Backup:
+    case Glyph::Restore: {
+      // A box, and an arrow into it (backup) or out of it (restore).
+      p.setBrush(QColor(162, 154, 130));
+      p.drawRect(QRectF(2, 9, 12, 5));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(10, 36, 106));
+      if (glyph == Glyph::Backup) {
+        p.drawRect(QRectF(6.5, 1, 3, 5));
+        p.drawPolygon(QPolygonF({{3.5, 5}, {12.5, 5}, {8, 10}}));
+      } else {
+        p.drawRect(QRectF(6.5, 5, 3, 5));
+        p.drawPolygon(QPolygonF({{3.5, 6}, {12.5, 6}, {8, 1}}));
+      }
+      break;
+    }
     case Glyph::History:
       p.setBrush(Qt::white);
       p.drawRect(2, 1, 12, 14);

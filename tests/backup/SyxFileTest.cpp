@@ -193,8 +193,9 @@ TEST_F(SyxFilesOnDisk, ABackupFileIsReadWholeOrRefused) {
   while (huge.size() <= kMaxSyxFileBytes) huge.insert(huge.end(), one.begin(), one.end());
   std::ofstream(Path("huge.syx"), std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
   EXPECT_EQ(test::ErrorOf<FileError>([&] { ReadSyxFile(Path("huge.syx")); }),
-            "Ungültige SysEx-Datei: Byte 1048576: die Datei ist größer als 1 MB");
-  EXPECT_EQ(test::ErrorOf<FileError>([&] { ReadSyxFile(Path("none.syx")); }), "Datei nicht gefunden");
+            "Ungültige SysEx-Datei: Byte 1048576: die Datei ist größer als 1 MB (" + Path("huge.syx").string() + ")");
+  EXPECT_EQ(test::ErrorOf<FileError>([&] { ReadSyxFile(Path("none.syx")); }),
+            "Datei nicht gefunden (" + Path("none.syx").string() + ")");
 }
 
 TEST_F(SyxFilesOnDisk, ASoundIsItsBlockWriteAndLoadsOnlyIntoItsPartOrFromABackup) {
@@ -225,7 +226,7 @@ TEST_F(SyxFilesOnDisk, ASoundIsItsBlockWriteAndLoadsOnlyIntoItsPartOrFromABackup
     return onlySystem;
   }());
   EXPECT_EQ(test::ErrorOf<FileError>([&] { ReadSoundSyxFile(other, Path("system.syx"), kKick); }),
-            "Die Datei enthält keinen Sound");
+            "Die Datei enthält keinen Sound (" + Path("system.syx").string() + ")");
 }
 
 TEST_F(SyxFilesOnDisk, APercSetIsItsTwelveEntriesAndLoadsIntoAnySet) {
@@ -245,7 +246,7 @@ TEST_F(SyxFilesOnDisk, APercSetIsItsTwelveEntriesAndLoadsIntoAnySet) {
   partial.percSets[2][0] = EntryValues(0);
   WriteSyxFile(Path("partial.syx"), partial);
   EXPECT_EQ(test::ErrorOf<FileError>([&] { ReadPercSetSyxFile(Path("partial.syx"), 2); }),
-            "Die Datei enthält kein vollständiges PercSet");
+            "Die Datei enthält kein vollständiges PercSet (" + Path("partial.syx").string() + ")");
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(SoundFileDialogsTest, ASavedSoundLoadsBackAsOneBlockWrite) {
   EXPECT_EQ(prepared[0].title, "BASS Sound Speichern");
   EXPECT_TRUE(prepared[0].save);
   EXPECT_EQ(prepared[0].suffix, "dzr");
-  EXPECT_EQ(prepared[0].filters, (QStringList{"dazur Dateien *.dzr (*.dzr)", "Alle Dateien *.* (*)"}));
+  EXPECT_EQ(prepared[0].filters,
+            (QStringList{"dazur Dateien *.dzr (*.dzr)", "SysEx (*.syx)", "Alle Dateien *.* (*)"}));
   EXPECT_EQ(prepared[0].directory, QCoreApplication::applicationDirPath());
 
   state.PartRecord(kBass)[12] = 3;

@@ -1,0 +1,139 @@
+#include "backup/DeviceTransfers.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace dazur::backup {
+namespace {
+
+// A modal progress dialog: the editor repaints and answers, but takes no other command.
+std::unique_ptr<QProgressDialog> Progress(QWidget* owner, const QString& title, int total) {
+  auto dialog = std::make_unique<QProgressDialog>(title, "Abbrechen", 0, total, owner);
+  dialog->setWindowTitle("dazur");
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setMinimumDuration(0);
+  dialog->setAutoClose(false);
+  dialog->setAutoReset(false);
+  dialog->setValue(0);
+  return dialog;
+}
+
+std::chrono::milliseconds SendPause(const SettingsFile& settings) {
+  const std::string text = settings.ReadSetting("SendPause");
+  try {
+    std::size_t used = 0;
+    const int ms = std::stoi(text, &used);
+    if (used == text.size() && ms >= 0 && ms <= 10000) return std::chrono::milliseconds(ms);
+  } catch (const std::exception&) {
+  }
+  return RestoreSequence::kDefaultPause;  // missing ("None") or not a number
+}
+
+}  // namespace
+
+bool DeviceTransfers::Ask(const QString& question) const {
+  if (Confirm) return Confirm(question);
+  QMessageBox box(QMessageBox::Question, "dazur", question, QMessageBox::Yes | QMessageBox::No, links_.owner);
+  box.button(QMessageBox::Yes)->setText("Ja");
+  box.button(QMessageBox::No)->setText("Nein");
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool DeviceTransfers::Take(const std::uint8_t* bytes, std::size_t count) {
+  if (!backup_ || !backup_->Take(bytes, count)) return false;
+  if (links_.replyTaken) links_.replyTaken();
+  return true;
+}
+
+void DeviceTransfers::Backup() {
+  if (Running()) return;
+  if (!links_.protocol.PortsChosen()) throw std::runtime_error("Keine MIDI-Ports gewählt");
+  const QString name = "dazur-backup-" + QDate::currentDate().toString(Qt::ISODate) + ".syx";
+  const QString fileName = links_.dialogs.AskSave("Gerät sichern", FileKind::Syx, name);
+  if (fileName.isEmpty()) return;
+
+  backup_ = std::make_unique<BackupSequence>([this](std::span<const std::uint8_t> payload) {
+    links_.protocol.SendRequest(payload);
+  });
+  auto dialog = Progress(links_.owner, "Gerät wird gesichert...", static_cast<int>(backup_->Total()));
+  QEventLoop loop;
+  BackupResult result;
+  backup_->OnProgress = [&](std::size_t number, std::size_t total, const BackupItem& item) {
+    dialog->setLabelText(QStringLiteral("%1 von %2: %3").arg(number).arg(total).arg(QString::fromStdString(ItemName(item))));
+    dialog->setValue(static_cast<int>(number - 1));
+  };
+  backup_->OnFinished = [&](const BackupResult& finished) {
+    result = finished;
+    loop.quit();
+  };
+  QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(), [this] {
+    if (backup_) backup_->Cancel();
+  });
+  backup_->Start();
+  if (backup_->Running()) loop.exec();
+  backup_.reset();
+  dialog.reset();
+
+  if (!result.error.empty()) throw std::runtime_error(result.error);
+  // What arrived is the device's truth, whatever becomes of the file.
+  const TakenParts taken = TakeFetched(result.backup, links_.state, links_.percSetShown());
+  if (taken.Any() && links_.show) links_.show(taken);
+  if (!result.Complete()) {
+    QString missing;
+    for (const BackupItem& item : result.missing) missing += "\n  " + QString::fromStdString(ItemName(item));
+    const QString why = result.cancelled ? "Die Sicherung wurde abgebrochen." : "Nicht alles kam vom Gerät.";
+    if (result.backup.Empty()) {
+      throw std::runtime_error((why + " Es fehlt:" + missing).toStdString());
+    }
+    if (!Ask(why + " Es fehlt:" + missing + "\n\nDas Übrige trotzdem speichern?")) return;
+  }
+  WriteSyxFile(fileName.toStdString(), result.backup);
+  if (links_.say) links_.say("Gerät gesichert");
+}
+
+void DeviceTransfers::Restore() {
+  if (Running()) return;
+  const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx);
+  if (fileName.isEmpty()) return;
+  // Checked whole before anything goes out.
+  const SyxContents contents = ReadSyxFile(fileName.toStdString());
+  if (contents.messages.empty()) throw std::runtime_error("Die Datei enthält nichts für das Gerät.");
+  if (!Ask("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?")) return;
+
+  RestoreSequence restore([this](std::span<const std::uint8_t> message) { links_.protocol.SendRaw(message); },
+                          contents.messages, SendPause(links_.settings));
+  auto dialog = Progress(links_.owner, "Gerät wird wiederhergestellt...", static_cast<int>(restore.Total()));
+  QEventLoop loop;
+  RestoreResult result;
+  restore.OnProgress = [&](std::size_t sent, std::size_t total) {
+    // Every message is told; the dialog needs only a step now and then.
+    if (sent % 8 != 0 && sent != total) return;
+    dialog->setLabelText(QStringLiteral("%1 von %2").arg(sent).arg(total));
+    dialog->setValue(static_cast<int>(sent));
+  };
+  restore.OnFinished = [&](const RestoreResult& finished) {
+    result = finished;
+    loop.quit();
+  };
+  QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(), [&restore] { restore.Cancel(); });
+  restore.Start();
+  if (restore.Running()) loop.exec();
+  dialog.reset();
+
+  // The editor shows what went out, also when the restore ended early.
+  const std::span<const Message> sent(contents.messages.data(), result.sent);
+  const TakenParts taken = TakeSent(BackupOf(sent), links_.state, links_.percSetShown());
+  if (taken.Any() && links_.show) links_.show(taken);
+  if (!result.error.empty()) throw std::runtime_error(result.error);
+  if (links_.say) {
+    links_.say(result.Complete() ? QStringLiteral("Gerät wiederhergestellt")
+                                 : QStringLiteral("Wiederherstellung abgebrochen: %1 von %2").arg(result.sent).arg(result.total));
+  }
+}
+
+}  // namespace dazur::backup

@@ -1,0 +1,57 @@
+#pragma once
+// DeviceTransfers: "Gerät sichern..." and "Gerät wiederherstellen..." as the user runs them. A
+// backup asks for a file, fetches the whole device with a progress dialog that can cancel, writes
+// what arrived and makes the editor show it; a restore checks a .syx whole, asks once, sends it
+// paced by the settings' SendPause and makes the editor show what went out. While a transfer
+// runs, the input port's messages come here first.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/DeviceState.h"
+#include "app/SettingsFile.h"
+#include "app/SysexProtocol.h"
+#include "backup/BackupSequence.h"
+#include "backup/BackupState.h"
+#include "backup/RestoreSequence.h"
+#include "editor/FileDialogs.h"
+
+class QWidget;
+
+namespace dazur::backup {
+
+class DeviceTransfers {
+ public:
+  struct Links {
+    TDeviceState& state;
+    SysexProtocol& protocol;
+    FileDialogs& dialogs;
+    const SettingsFile& settings;
+    QWidget* owner;
+    // The set the perc set window edits: the one whose table a backup or restore fills.
+    std::function<std::uint8_t()> percSetShown;
+    // What changed, for the windows to show; the records taken are the parts' new references.
+    std::function<void(const TakenParts& taken)> show;
+    // A reply was taken: the link's watch must not say "keine Antwort".
+    std::function<void()> replyTaken;
+    // A line for the status bar.
+    std::function<void(const QString& text)> say;
+  };
+  explicit DeviceTransfers(Links links) : links_(std::move(links)) {}
+
+  void Backup();
+  void Restore();
+  // A message from the input port: true when a running backup took it.
+  bool Take(const std::uint8_t* bytes, std::size_t count);
+  bool Running() const { return backup_ != nullptr; }
+
+  // Tests answer the questions here in place of the user.
+  std::function<bool(const QString& question)> Confirm;
+
+ private:
+  bool Ask(const QString& question) const;
+  Links links_;
+  std::unique_ptr<BackupSequence> backup_;
+};
+
+}  // namespace dazur::backup
