@@ -44,6 +44,7 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   Application& operator=(const Application&) = delete;
 
   TfrmMain& Main() { return *main_; }
+  backup::DeviceTransfers& Transfers() { return *transfers_; }
   // The window itself, hidden or shown; nullptr for one that does not exist.
   widgets::TBorderlessWindow* WindowOf(Window window) const;
 

@@ -1,0 +1,119 @@
+// Backup and restore as the user runs them from the main window, against the built-in simulated
+// device: the file holds the device's memory, the editor shows it, and a restore puts it back.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <tuple>
+
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "backup/SyxFile.h"
+#include "device/SimulatorLink.h"
+#include "editor/TfrmMain.h"
+#include "midi/VirtualMidiBackend.h"
+
+namespace dazur {
+namespace {
+
+class DeviceTransfersTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetErrorShower([this](const QString& text) { errors << text; });
+    SettingsFile settings(std::filesystem::path(folder.path().toStdString()) / "dazur.ini");
+    settings.WriteSetting("MidiIn", device::kSimulatorName);
+    settings.WriteSetting("MidiOut", device::kSimulatorName);
+    settings.WriteSetting("SendPause", "0");
+    app = std::make_unique<Application>(state, backend, backend, settings);
+    app->Main().FormCreate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion != "?.???"; }, 2000));
+    errors.clear();  // no list files here: not what these tests are about
+  }
+  void TearDown() override {
+    app.reset();
+    SetErrorShower([](const QString&) {});
+  }
+  void Answer(const std::string& file) {
+    app->Main().FileDialogs().RunDialog = [file](QFileDialog&) { return QString::fromStdString(file); };
+    app->Main().FileDialogs().ConfirmReplace = [](const QString&, const QString&) { return true; };
+  }
+  void Click(const char* button) {
+    QTest::mouseClick(app->Main().findChild<QToolButton*>(button), Qt::LeftButton);
+  }
+  using SimulatedMemory = std::tuple<decltype(device::SimulatedDevice::system), decltype(device::SimulatedDevice::effects),
+                                     decltype(device::SimulatedDevice::parts), decltype(device::SimulatedDevice::percSets)>;
+  SimulatedMemory Memory() {
+    std::lock_guard lock(link.Mutex());
+    auto& d = link.Device();
+    return {d.system, d.effects, d.parts, d.percSets};
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<midi::VirtualMidiBackend> backend = std::make_shared<midi::VirtualMidiBackend>();
+  device::SimulatorLink link{backend};
+  TDeviceState state;
+  std::unique_ptr<Application> app;
+  QStringList errors;
+};
+
+TEST_F(DeviceTransfersTest, ABackupHoldsTheDevicesMemoryAndARestorePutsItBack) {
+  {
+    std::lock_guard lock(link.Mutex());
+    link.Device().parts[kBass - 1][0x0B] = 33;  // cutoff
+    link.Device().effects[0x0A] = 99;           // FX1 level
+    link.Device().system[8] = 1;                // metronome
+    link.Device().percSets[7][4][1] = 55;       // set 7, note E, level
+  }
+  const SimulatedMemory before = Memory();
+  const std::string file = folder.filePath("all.syx").toStdString();
+  Answer(file);
+  Click("btBackup");
+  ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+  const backup::SyxContents contents = backup::ReadSyxFile(file);
+  EXPECT_EQ(contents.messages.size(), 268u);
+  EXPECT_EQ(contents.backup.sounds[kBass - 1]->at(0x0B), 33);
+  // The editor now shows the device's truth.
+  EXPECT_EQ(state.PartRecord(kBass)[12], 33);
+  EXPECT_EQ(state.EffectBlock[1], 99);
+  EXPECT_EQ(state.SystemBlock[8], 1);
+  EXPECT_EQ(app->Main().Edits().history().Size(), 0u) << "a backup is no edit";
+
+  // Everything changed on the device, then the file restored: the memory is what it was.
+  {
+    std::lock_guard lock(link.Mutex());
+    link.Device().parts[kBass - 1][0x0B] = 1;
+    link.Device().effects[0x0A] = 2;
+    link.Device().system[8] = 0;
+    link.Device().percSets[7][4][1] = 3;
+  }
+  QString asked;
+  app->Transfers().Confirm = [&](const QString& question) {
+    asked = question;
+    return true;
+  };
+  Click("btRestore");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Memory() == before; }, 3000)) << "the device holds the backup again";
+  EXPECT_EQ(asked, "Alle Einstellungen des Geräts werden überschrieben. Fortfahren?");
+  EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Gerät wiederhergestellt");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(DeviceTransfersTest, ABadFileIsRefusedWholeAndNothingIsSent) {
+  const std::string file = folder.filePath("bad.syx").toStdString();
+  std::ofstream(file, std::ios::binary) << std::string("\xF0\x3F\x00\x25\x44\x00\x00\x08\x80\xF7", 10);
+  Answer(file);
+  bool asked = false;
+  app->Transfers().Confirm = [&](const QString&) { return asked = true; };
+  backend->ClearSent();
+  Click("btRestore");
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith("Ungültige SysEx-Datei: Byte 8")) << errors[0].toStdString();
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(backend->Sent().empty());
+}
+
+}  // namespace
+}  // namespace dazur
