@@ -47,7 +47,10 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       .percSetShown = [this] { return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[3]; },
       .show = [this](const backup::TakenParts& taken) { ShowTaken(taken); },
       .replyTaken = [this] { main_->ReplyTaken(); },
-      .say = [this](const QString& text) { main_->StatusBar()->SetPanelText(3, text); },
+      .say = [this](const QString& text) {
+        main_->StatusBar()->SetPanelText(3, text);
+        main_->StatusBar()->setToolTip(text);
+      },
   });
   incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
     return transfers_->Take(bytes, count);

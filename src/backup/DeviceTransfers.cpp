@@ -132,7 +132,7 @@ void DeviceTransfers::Restore() {
   if (!result.error.empty()) throw std::runtime_error(result.error);
   if (links_.say) {
     links_.say(result.Complete() ? QStringLiteral("Gerät wiederhergestellt")
-                                 : QStringLiteral("Wiederherstellung abgebrochen: %1 von %2").arg(result.sent).arg(result.total));
+                                 : QStringLiteral("Abbruch: %1 von %2").arg(result.sent).arg(result.total));
   }
 }
 
