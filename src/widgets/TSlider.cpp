@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,6 +146,18 @@ void TSlider::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Home: UserSet(min_); break;
     case Qt::Key_End: UserSet(max_); break;
     default: QWidget::keyPressEvent(event);
+  }
+}
+
+void TSlider::wheelEvent(QWheelEvent* event) {
+  constexpr int kNotch = 120;  // eighths of a degree: one notch of a common wheel
+  const QPoint delta = event->angleDelta();
+  wheelRest_ += delta.y() != 0 ? delta.y() : -delta.x();
+  event->accept();
+  while (wheelRest_ >= kNotch || wheelRest_ <= -kNotch) {
+    const int step = wheelRest_ > 0 ? kSmallStep : -kSmallStep;
+    wheelRest_ -= step * kNotch;
+    UserSetValue(Value() + step);
   }
 }
 

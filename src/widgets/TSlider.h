@@ -41,6 +41,8 @@ class TSlider : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // One small step per notch, up raising the value the slider stands for.
+  void wheelEvent(QWheelEvent* event) override;
   QSize sizeHint() const override;
 
  private:
@@ -63,6 +65,7 @@ class TSlider : public QWidget {
   bool dragging_ = false;
   int grab_ = 0;         // where on the thumb it was grabbed
   int repeatStep_ = 0;   // -1 or +1 while an end button is held
+  int wheelRest_ = 0;    // a fine wheel's turn not yet a whole notch
   QTimer repeat_;
 };
 

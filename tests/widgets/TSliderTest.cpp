@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
 #include <vector>
 
@@ -51,6 +52,33 @@ TEST_F(TSliderTest, KeysStepAndJump) {
     QTest::keyClick(&horizontal, key);
     EXPECT_EQ(horizontal.Position(), expected) << key;
     EXPECT_EQ(changes, std::vector<int>{expected}) << key;
+  }
+}
+
+// The wheel: one step per notch, up raising the value the slider stands for (the vertical
+// sliders stand for 127 minus their position); a fine wheel steps once its turns make a notch.
+TEST_F(TSliderTest, TheWheelStepsOncePerNotchUpRaisingTheValue) {
+  vertical.SetReversed(true);
+  struct WheelCase {
+    TSlider* slider;
+    std::vector<int> deltas;
+    std::vector<int> positions;  // what OnChange reported
+  };
+  const WheelCase cases[] = {
+      {&horizontal, {120}, {11}},
+      {&horizontal, {-240}, {9, 8}},
+      {&vertical, {120}, {9}},
+      {&horizontal, {40, 40, 40}, {11}},
+  };
+  for (const WheelCase& c : cases) {
+    c.slider->SetPosition(10);
+    changes.clear();
+    for (int delta : c.deltas) {
+      QWheelEvent wheel(QPointF(5, 5), c.slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(c.slider, &wheel);
+    }
+    EXPECT_EQ(changes, c.positions);
   }
 }
 
