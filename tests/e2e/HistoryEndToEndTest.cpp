@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Application.h"
-#include "app/ErrorGuard.h"
+#include "e2e/EditorOnJack.h"
 #include "e2e/DeviceProcess.h"
 #include "e2e/JackReceiver.h"
 #include "editor/SoundFiles.h"
@@ -20,37 +19,12 @@
 namespace dazur {
 namespace {
 
-class HistoryEndToEnd : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
-    SetErrorShower([this](const QString& text) { errors << text; });
-    previous = QDir::currentPath();
-    QDir::setCurrent(DAZUR_DATA_DIR);
-  }
-  void TearDown() override {
-    app.reset();
-    SetErrorShower([](const QString&) {});
-    if (!previous.isEmpty()) QDir::setCurrent(previous);
-  }
-
-  QString previous;
-  QTemporaryDir folder;
-  QStringList errors;
-  TDeviceState state;
-  std::unique_ptr<Application> app;
-};
+class HistoryEndToEnd : public test::EditorOnJack {};
 
 TEST_F(HistoryEndToEnd, UndoingAnEditAFileLoadAndARandomSoundRestoresTheDevicesMemory) {
   test::DeviceProcess device("dazur-e2e-hist-" + std::to_string(getpid()));
   ASSERT_TRUE(device.Ready());
-  SettingsFile settings(std::filesystem::path(folder.path().toStdString()) / "dazur.ini");
-  settings.WriteSetting("MidiIn", device.OutPort());
-  settings.WriteSetting("MidiOut", device.InPort());
-  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-hist");
-  app = std::make_unique<Application>(state, backend, backend, settings);
-  TfrmMain& window = app->Main();
-  window.FormCreate();
+  TfrmMain& window = Start(device.OutPort(), device.InPort(), "dazur-e2e-hist");
   ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000));
   window.SelectPart(kBass);
   // What the device holds: byte 1 is set by every dump that arrives.
@@ -68,7 +42,7 @@ TEST_F(HistoryEndToEnd, UndoingAnEditAFileLoadAndARandomSoundRestoresTheDevicesM
   file[0] = kBass;
   file[12] = 3;   // cutoff
   file[23] = 77;  // LFO depth
-  const std::string path = folder.filePath("bass.dzr").toStdString();
+  const std::string path = settingsDir.filePath("bass.dzr").toStdString();
   TDeviceState holder;
   holder.PartRecord(kBass) = file;
   WriteSoundFile(holder, path, kBass);

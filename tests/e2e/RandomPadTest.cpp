@@ -10,8 +10,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/Application.h"
-#include "app/ErrorGuard.h"
+#include "e2e/EditorOnJack.h"
 #include "e2e/DeviceProcess.h"
 #include "e2e/JackReceiver.h"
 #include "editor/TfrmMain.h"
@@ -43,34 +42,11 @@ std::string LostRanges(const std::vector<Bytes>& expected, const std::vector<Byt
 }
 
 // The application on JACK in the folder of the shipped list files, collecting error boxes.
-class RandomPadEndToEnd : public testing::Test {
+class RandomPadEndToEnd : public test::EditorOnJack {
  protected:
-  void SetUp() override {
-    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
-    SetErrorShower([this](const QString& text) { errors << text; });
-    previous = QDir::currentPath();
-    QDir::setCurrent(DAZUR_DATA_DIR);
-  }
-  void TearDown() override {
-    app.reset();
-    SetErrorShower([](const QString&) {});
-    if (!previous.isEmpty()) QDir::setCurrent(previous);
-  }
   TfrmMain& Start(const std::string& midiIn, const std::string& midiOut) {
-    SettingsFile settings(std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini");
-    settings.WriteSetting("MidiIn", midiIn);
-    settings.WriteSetting("MidiOut", midiOut);
-    auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-rp");
-    app = std::make_unique<Application>(state, backend, backend, settings);
-    app->Main().FormCreate();
-    return app->Main();
+    return EditorOnJack::Start(midiIn, midiOut, "dazur-e2e-rp");
   }
-
-  QString previous;
-  QTemporaryDir settingsDir;
-  QStringList errors;
-  TDeviceState state;
-  std::unique_ptr<Application> app;
 };
 
 TEST_F(RandomPadEndToEnd, DoChangesTheDevicesMemoryForTheTickedParametersOnly) {

@@ -10,8 +10,7 @@
 #include <QTest>
 #include <map>
 
-#include "app/Application.h"
-#include "app/ErrorGuard.h"
+#include "e2e/EditorOnJack.h"
 #include "e2e/DeviceProcess.h"
 #include "e2e/JackReceiver.h"
 #include "editor/TfrmMain.h"
@@ -20,38 +19,15 @@
 namespace dazur {
 namespace {
 
-class TestNotesEndToEnd : public testing::Test {
+class TestNotesEndToEnd : public test::EditorOnJack {
  protected:
-  void SetUp() override {
-    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
-    SetErrorShower([this](const QString& text) { errors << text; });
-    previous = QDir::currentPath();
-    QDir::setCurrent(DAZUR_DATA_DIR);
-  }
-  void TearDown() override {
-    app.reset();
-    SetErrorShower([](const QString&) {});
-    if (!previous.isEmpty()) QDir::setCurrent(previous);
-  }
   QPushButton* Button(const char* name) const { return app->Main().findChild<QPushButton*>(name); }
-
-  QString previous;
-  QTemporaryDir settingsDir;
-  QStringList errors;
-  TDeviceState state;
-  std::unique_ptr<Application> app;
 };
 
 TEST_F(TestNotesEndToEnd, EveryNoteThatReachedTheDeviceEndsAndChoosingPartsSendsNothing) {
   test::DeviceProcess device("dazur-e2e-notes-" + std::to_string(getpid()), {"--verbose"});
   ASSERT_TRUE(device.Ready());
-  SettingsFile settings(std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini");
-  settings.WriteSetting("MidiIn", device.OutPort());
-  settings.WriteSetting("MidiOut", device.InPort());
-  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-notes");
-  app = std::make_unique<Application>(state, backend, backend, settings);
-  TfrmMain& window = app->Main();
-  window.FormCreate();
+  TfrmMain& window = Start(device.OutPort(), device.InPort(), "dazur-e2e-notes");
   window.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000));
   // Sounds whose gates and filter types differ, so that going through the parts flips the radio

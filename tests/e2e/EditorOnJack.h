@@ -1,0 +1,51 @@
+#pragma once
+// The whole application on the private JACK server, started in the folder of the shipped list
+// files, its error boxes collected: the base of the end-to-end tests that drive the windows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "e2e/JackReceiver.h"
+#include "editor/TfrmMain.h"
+#include "midi/RtMidiBackend.h"
+
+namespace dazur::test {
+
+class EditorOnJack : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+    SetErrorShower([this](const QString& text) { errors << text; });
+    previous = QDir::currentPath();
+    QDir::setCurrent(DAZUR_DATA_DIR);
+  }
+  void TearDown() override {
+    app.reset();
+    SetErrorShower([](const QString&) {});
+    if (!previous.isEmpty()) QDir::setCurrent(previous);
+  }
+  // The editor on these ports, started as the program starts, as JACK client clientName.
+  TfrmMain& Start(const std::string& midiIn, const std::string& midiOut, const std::string& clientName) {
+    SettingsFile settings(std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini");
+    settings.WriteSetting("MidiIn", midiIn);
+    settings.WriteSetting("MidiOut", midiOut);
+    auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, clientName);
+    app = std::make_unique<Application>(state, backend, backend, settings);
+    app->Main().FormCreate();
+    return app->Main();
+  }
+
+  QString previous;
+  QTemporaryDir settingsDir;
+  QStringList errors;
+  TDeviceState state;
+  std::unique_ptr<Application> app;
+};
+
+}  // namespace dazur::test
