@@ -47,6 +47,7 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       .percSetShown = [this] { return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[3]; },
       .show = [this](const backup::TakenParts& taken) { ShowTaken(taken); },
       .replyTaken = [this] { main_->ReplyTaken(); },
+      .restored = [this](const TDeviceState& before, std::uint8_t set) { main_->Edits().DeviceReplaced(before, set); },
       .say = [this](const QString& text) {
         main_->StatusBar()->SetPanelText(3, text);
         main_->StatusBar()->setToolTip(text);

@@ -127,7 +127,9 @@ void DeviceTransfers::Restore() {
 
   // The editor shows what went out, also when the restore ended early.
   const std::span<const Message> sent(contents.messages.data(), result.sent);
+  const TDeviceState before = links_.state;
   const TakenParts taken = TakeSent(BackupOf(sent), links_.state, links_.percSetShown());
+  if (result.sent > 0 && links_.restored) links_.restored(before, links_.percSetShown());
   if (taken.Any() && links_.show) links_.show(taken);
   if (!result.error.empty()) throw std::runtime_error(result.error);
   if (links_.say) {

@@ -34,6 +34,8 @@ class DeviceTransfers {
     std::function<void(const TakenParts& taken)> show;
     // A reply was taken: the link's watch must not say "keine Antwort".
     std::function<void()> replyTaken;
+    // A restore went out: the state before it, and the set whose table it filled.
+    std::function<void(const TDeviceState& before, std::uint8_t set)> restored;
     // A line for the status bar.
     std::function<void(const QString& text)> say;
   };

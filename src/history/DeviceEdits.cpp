@@ -69,9 +69,33 @@ struct Image {
         percSet = PercSetOf(whole);
         percSetNumber = t.unit;
         break;
+      case EditSection::Device: {
+        std::size_t at = 0;
+        auto take = [&](auto& block) {
+          std::copy_n(whole.begin() + static_cast<std::ptrdiff_t>(at), block.size(), block.begin());
+          at += block.size();
+        };
+        for (auto& record : records) take(record);
+        take(effects);
+        take(system);
+        percSet = PercSetOf(whole.subspan(at));
+        percSetNumber = t.unit;
+        break;
+      }
     }
   }
 };
+
+// What a device entry keeps: the records, the effects, the system, the perc set table.
+std::vector<std::uint8_t> DeviceBytes(const TDeviceState& state) {
+  std::vector<std::uint8_t> bytes;
+  for (const SoundPartRecord& record : state.PartRecords) bytes.insert(bytes.end(), record.begin(), record.end());
+  bytes.insert(bytes.end(), state.EffectBlock.begin(), state.EffectBlock.end());
+  bytes.insert(bytes.end(), state.SystemBlock.begin(), state.SystemBlock.end());
+  const std::vector<std::uint8_t> set = Bytes(state.PercSetTable);
+  bytes.insert(bytes.end(), set.begin(), set.end());
+  return bytes;
+}
 
 }  // namespace
 
@@ -154,6 +178,12 @@ void DeviceEdits::PercSetReplaced(std::uint8_t set, const PercSet& before) {
           .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(Bytes(before), Bytes(state_.PercSetTable)))});
 }
 
+void DeviceEdits::DeviceReplaced(const TDeviceState& before, std::uint8_t set) {
+  Record({.target = {EditSection::Device, set},
+          .cause = EditCause::FileLoad,
+          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(DeviceBytes(before), DeviceBytes(state_)))});
+}
+
 void DeviceEdits::Audition(int part, const SoundPartRecord& record) { SendSoundRecord(part, record); }
 
 bool DeviceEdits::Undo() {
@@ -184,6 +214,20 @@ void DeviceEdits::GoTo(std::size_t target) {
     image.Apply(t, back ? e.before : e.after, back ? e.WholeBefore() : e.WholeAfter());
     if (t.section == EditSection::SoundRecord) wholeSound.at(t.unit - 1u) = true;
     if (t.section == EditSection::PercSet) wholePercSet = true;
+    if (t.section == EditSection::Device) {
+      // Everything it holds, each sent as the other entries send it: the sounds and the set whole.
+      for (std::uint8_t part = kKick; part <= kBass; ++part) {
+        wholeSound.at(part - 1u) = true;
+        touched.insert({EditSection::SoundRecord, part, 0, 0, 0});
+      }
+      for (std::uint8_t k = 0; k < image.effects.size(); ++k) {
+        touched.insert({EditSection::Effect, 0, 0, static_cast<std::uint8_t>(kFirstEffectWire + k), k});
+      }
+      for (std::uint8_t k = 0; k < image.system.size(); ++k) touched.insert({EditSection::System, 0, 0, k, k});
+      wholePercSet = true;
+      touched.insert({EditSection::PercSet, t.unit, 0, 0, 0});
+      return;
+    }
     touched.insert({t.section, t.unit, t.slot, t.parameter, t.byte});
   };
   if (target < from) {
@@ -242,6 +286,8 @@ void DeviceEdits::GoTo(std::size_t target) {
           percChanged = true;
           break;
         }
+        case EditSection::Device:  // spread over the sections above when visited
+          break;
         case EditSection::PercSet:
           if (image.percSet == state_.PercSetTable) break;
           SendPercSet(image.percSetNumber, image.percSet);

@@ -51,6 +51,9 @@ class DeviceEdits {
   // A dump already replaced them in the state: only recorded, nothing is sent.
   void SoundReplaced(int part, const SoundPartRecord& before);
   void PercSetReplaced(std::uint8_t set, const PercSet& before);
+  // A restore replaced what the editor mirrors; before is the state as it was. Its undo can give
+  // back only that: the five sounds, the effects, the system and the one perc set table (set).
+  void DeviceReplaced(const TDeviceState& before, std::uint8_t set);
   // Lets the device play a sound without making it the part's: sent, neither stored nor recorded.
   void Audition(int part, const SoundPartRecord& record);
 

@@ -98,6 +98,7 @@ std::string EntryName(const HistoryEntry& e) {
              PercParameterName(t.parameter) + Change(e);
     case EditSection::SoundRecord: return PartName(t.unit) + ": " + CauseText(e.cause);
     case EditSection::PercSet: return "PercSet " + std::to_string(t.unit) + ": " + CauseText(e.cause);
+    case EditSection::Device: return "Gerät wiederhergestellt";
   }
   return {};
 }

@@ -21,6 +21,7 @@ enum class EditSection : std::uint8_t {
   PercParameter, // unit = set, slot = note, parameter = 0 .. 5
   SoundRecord,   // a whole sound: unit = part
   PercSet,       // a whole set: unit = set
+  Device,        // everything the editor mirrors, as a restore replaced it: unit = the set in the table
 };
 
 // Why a whole sound or set was replaced; a single edit's cause is always Edit.
@@ -33,7 +34,9 @@ struct EditTarget {
   std::uint8_t parameter = 0;
   std::uint8_t byte = 0;
   bool operator==(const EditTarget&) const = default;
-  bool Whole() const { return section == EditSection::SoundRecord || section == EditSection::PercSet; }
+  bool Whole() const {
+    return section == EditSection::SoundRecord || section == EditSection::PercSet || section == EditSection::Device;
+  }
 };
 
 struct HistoryEntry {

@@ -81,7 +81,9 @@ TEST_F(DeviceTransfersTest, ABackupHoldsTheDevicesMemoryAndARestorePutsItBack) {
   EXPECT_EQ(state.SystemBlock[8], 1);
   EXPECT_EQ(app->Main().Edits().history().Size(), 0u) << "a backup is no edit";
 
-  // Everything changed on the device, then the file restored: the memory is what it was.
+  // An edit in the editor, everything changed on the device, then the file restored: the memory
+  // is what it was.
+  app->Main().Edits().SetSoundParameter(kBass, 0x0B, 12, 50);
   {
     std::lock_guard lock(link.Mutex());
     link.Device().parts[kBass - 1][0x0B] = 1;
@@ -98,6 +100,20 @@ TEST_F(DeviceTransfersTest, ABackupHoldsTheDevicesMemoryAndARestorePutsItBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Memory() == before; }, 3000)) << "the device holds the backup again";
   EXPECT_EQ(asked, "Alle Einstellungen des Geräts werden überschrieben. Fortfahren?");
   EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Gerät wiederhergestellt");
+
+  // The restore is one entry: its undo gives back what the editor knew before it, the edit.
+  const auto& history = app->Main().Edits().history();
+  ASSERT_EQ(history.Size(), 2u);
+  EXPECT_EQ(EntryName(history.At(1)), "Gerät wiederhergestellt");
+  EXPECT_EQ(state.PartRecord(kBass)[12], 33);
+  app->Main().btUndoClick();
+  EXPECT_EQ(state.PartRecord(kBass)[12], 50);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::lock_guard lock(link.Mutex());
+        return link.Device().parts[kBass - 1][0x0B] == 50;
+      },
+      2000));
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
