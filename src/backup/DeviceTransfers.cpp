@@ -54,7 +54,7 @@ void DeviceTransfers::Backup() {
   if (Running()) return;
   if (!links_.protocol.PortsChosen()) throw std::runtime_error("Keine MIDI-Ports gewählt");
   const QString name = "dazur-backup-" + QDate::currentDate().toString(Qt::ISODate) + ".syx";
-  const QString fileName = links_.dialogs.AskSave("Gerät sichern", FileKind::Syx, name);
+  const QString fileName = links_.dialogs.AskSave("Gerät sichern", FileKind::Syx, name, FileFolder::Backups);
   if (fileName.isEmpty()) return;
 
   backup_ = std::make_unique<BackupSequence>([this](std::span<const std::uint8_t> payload) {
@@ -98,7 +98,7 @@ void DeviceTransfers::Backup() {
 
 void DeviceTransfers::Restore() {
   if (Running()) return;
-  const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx);
+  const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;
   // Checked whole before anything goes out.
   const SyxContents contents = ReadSyxFile(fileName.toStdString());

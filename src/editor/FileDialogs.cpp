@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/SettingsFile.h"
+
 namespace dazur {
 namespace {
 
@@ -38,13 +40,36 @@ QStringList NameFilters(const QString& filter) {
 
 bool IsSyxFile(const QString& fileName) { return fileName.endsWith(".syx", Qt::CaseInsensitive); }
 
-QString FileDialogs::AskOpen(const QString& title, FileKind kind) { return Ask(title, false, kind, {}); }
-QString FileDialogs::AskSave(const QString& title, FileKind kind, const QString& defaultName) {
-  return Ask(title, true, kind, defaultName);
+QString FileDialogs::AskOpen(const QString& title, FileKind kind, FileFolder folder) {
+  return Ask(title, false, kind, {}, folder);
+}
+QString FileDialogs::AskSave(const QString& title, FileKind kind, const QString& defaultName, FileFolder folder) {
+  return Ask(title, true, kind, defaultName, folder);
 }
 
-QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const QString& defaultName) {
-  QFileDialog dialog(owner_, title, QCoreApplication::applicationDirPath());
+QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const QString& defaultName,
+                         FileFolder folder) {
+  const char* const keys[] = {"SoundFolder", "PercSetFolder", "BackupFolder"};
+  const std::string key = keys[static_cast<int>(folder)];
+  QString start = QCoreApplication::applicationDirPath();
+  if (settings_) {
+    const QString last = QString::fromStdString(settings_->ReadSetting(key));
+    if (QFileInfo(last).isDir()) start = last;  // a folder gone since falls back
+  }
+  const QString chosen = AskIn(title, save, kind, defaultName, start);
+  if (!chosen.isEmpty() && settings_) {
+    // A convenience only: a settings file that cannot be written must not cost the file.
+    try {
+      settings_->WriteSetting(key, QFileInfo(chosen).absolutePath().toStdString());
+    } catch (const std::exception&) {
+    }
+  }
+  return chosen;
+}
+
+QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName,
+                           const QString& start) {
+  QFileDialog dialog(owner_, title, start);
   // Qt's own dialog: its labels can be given in German and it behaves alike everywhere.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -10,6 +10,7 @@ class QFileDialog;
 class QWidget;
 
 namespace dazur {
+class SettingsFile;
 
 inline const char* const kDzrExtension = "dzr";
 inline const char* const kDzrFilter = "dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*";
@@ -18,6 +19,8 @@ inline const char* const kSyxFilter = "SysEx| *.syx";
 
 // What a dialog offers: the program's own files, the same or a standard .syx, or .syx only.
 enum class FileKind { Dzr, DzrOrSyx, Syx };
+// The kinds of file whose last folder the dialogs remember, each on its own.
+enum class FileFolder { Sounds, PercSets, Backups };
 // Whether a chosen file is to be read or written as .syx.
 bool IsSyxFile(const QString& fileName);
 
@@ -30,9 +33,14 @@ class FileDialogs {
   explicit FileDialogs(QWidget* owner) : owner_(owner) {}
 
   // The chosen file, or an empty text when the user cancelled.
-  QString AskOpen(const QString& title, FileKind kind = FileKind::Dzr);
+  QString AskOpen(const QString& title, FileKind kind = FileKind::Dzr, FileFolder folder = FileFolder::Sounds);
   // defaultName: the name the dialog proposes, empty for none.
-  QString AskSave(const QString& title, FileKind kind = FileKind::Dzr, const QString& defaultName = {});
+  QString AskSave(const QString& title, FileKind kind = FileKind::Dzr, const QString& defaultName = {},
+                  FileFolder folder = FileFolder::Sounds);
+
+  // Where each kind of file was last opened or saved is kept here ("SoundFolder", ...); a dialog
+  // opens there, or in the program's folder the first time.
+  void RememberFoldersIn(const SettingsFile* settings) { settings_ = settings; }
 
   // Runs the prepared dialog and returns the chosen file ("" for cancel). Tests answer here in
   // place of the user and look at how the dialog was prepared.
@@ -41,8 +49,10 @@ class FileDialogs {
   std::function<bool(const QString& question, const QString& title)> ConfirmReplace;
 
  private:
-  QString Ask(const QString& title, bool save, FileKind kind, const QString& defaultName);
+  QString Ask(const QString& title, bool save, FileKind kind, const QString& defaultName, FileFolder folder);
+  QString AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName, const QString& start);
   QWidget* owner_;
+  const SettingsFile* settings_ = nullptr;
 };
 
 }  // namespace dazur

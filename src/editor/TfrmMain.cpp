@@ -136,6 +136,7 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
       windows_(windows) {
   setObjectName("frmMain");
   SetEscapeCloses(false);
+  fileDialogs_.RememberFoldersIn(&settings_);
   ConfigureEditorInput(*midiInput_);
   BuildWindow();
 }

@@ -293,7 +293,8 @@ void TfrmPercSet::HolePercSet() {
 }
 
 void TfrmPercSet::btOpenClick() {
-  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_), FileKind::DzrOrSyx);
+  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_), FileKind::DzrOrSyx,
+                                            FileFolder::PercSets);
   if (fileName.isEmpty()) return;
   // Read whole and checked before anything changes: a bad file leaves table and window alone.
   const PercSet loaded = IsSyxFile(fileName) ? backup::ReadPercSetSyxFile(fileName.toStdString(), curPercSet_)
@@ -306,7 +307,8 @@ void TfrmPercSet::btOpenClick() {
 
 void TfrmPercSet::btSaveClick() {
   const QString fileName =
-      dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_), FileKind::DzrOrSyx);
+      dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_), FileKind::DzrOrSyx, {},
+                       FileFolder::PercSets);
   if (fileName.isEmpty()) return;
   if (IsSyxFile(fileName)) {
     backup::WritePercSetSyxFile(fileName.toStdString(), curPercSet_, state_.PercSetTable);

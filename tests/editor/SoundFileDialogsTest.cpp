@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +35,7 @@ class SoundFileDialogsTest : public test::MainWindowFixture {
     };
   }
   void Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
+  SettingsFile Settings() const { return SettingsFile(SettingsPath()); }
   std::vector<Prepared> prepared;
 };
 
@@ -58,6 +60,9 @@ TEST_F(SoundFileDialogsTest, ASavedSoundLoadsBackAsOneBlockWrite) {
   Click("btOpen");
   EXPECT_EQ(prepared[1].title, "BASS Sound öffnen...");
   EXPECT_FALSE(prepared[1].save);
+  EXPECT_EQ(prepared[1].directory, QDir::current().absolutePath()) << "where the last sound went";
+  EXPECT_EQ(Settings().ReadSetting("SoundFolder"), QDir::current().absolutePath().toStdString());
+  EXPECT_EQ(Settings().ReadSetting("PercSetFolder"), "None") << "perc sets keep their own folder";
   const std::vector<Bytes> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_EQ(sent[0].size(), 39u);
