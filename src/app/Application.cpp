@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QShortcut>
+#include <QTimer>
 
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
@@ -55,6 +56,18 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   });
   incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
     return transfers_->Take(bytes, count);
+  };
+  main_->Protocol().BeforeSend = [this] { transfers_->GiveWay(); };
+  // Once the device said who it is (at start, after a reconnect, after new ports), the windows
+  // are filled with its values; after the reply has been handled, not inside it.
+  incoming_.OnDeviceIdentified = [this] {
+    if (main_->Settings().ReadSetting("AutoSync") == "0") return;
+    QTimer::singleShot(0, main_.get(), [this] {
+      RunGuarded([this] {
+        main_->ReleaseCompare();
+        transfers_->Sync();
+      });
+    });
   };
   // Closing the main window ends the program: the windows beside it go with it, so none is
   // left on screen with the program still running behind it.

@@ -103,6 +103,7 @@ void IncomingMessages::ParseIdentityReply(const std::string& text) {
   }
   state_.RomVersion = {text[21], '.', text[25], text[27]};
   views_.ShowRomVersion("RomVers: " + state_.RomVersion);
+  if (OnDeviceIdentified) OnDeviceIdentified();
 }
 
 void IncomingMessages::ParseSystemDump(const std::string& text) {

@@ -33,6 +33,8 @@ class IncomingMessages {
   void ParseSoundDump(const std::string& text);
   void ParsePercSetDump(const std::string& text);
 
+  // Raised when an identity reply named the device (its 3F25), once the reply is shown.
+  std::function<void()> OnDeviceIdentified;
   // Raised after a message was taken as the reply asked for.
   std::function<void()> OnReplyTaken;
   // A dump replaced the part's sound or the perc set table: what they held before.

@@ -81,13 +81,17 @@ void SysexProtocol::Send(std::uint8_t command, std::span<const std::uint8_t> pay
   SendRaw(BuildDeviceMessage(command, payload));
 }
 
-void SysexProtocol::SendEdit(std::span<const std::uint8_t> payload) { Send(sysex::kDataSet, payload); }
+void SysexProtocol::SendEdit(std::span<const std::uint8_t> payload) {
+  if (BeforeSend) BeforeSend();
+  Send(sysex::kDataSet, payload);
+}
 
 void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
   if (!PortsChosen()) {
     if (OnRequestNotSent) OnRequestNotSent();
     return;
   }
+  if (BeforeSend) BeforeSend();
   Send(sysex::kDumpRequest, payload);
   if (OnRequestSent) OnRequestSent();
 }
@@ -100,6 +104,7 @@ void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
 
 void SysexProtocol::RequestIdentity() {
   if (!PortsChosen()) return;
+  if (BeforeSend) BeforeSend();
   state_.ExpectedReply = kReplyIdentity;
   SendRaw(sysex::kIdentityRequest);
   if (OnRequestSent) OnRequestSent();

@@ -67,6 +67,9 @@ class SysexProtocol {
 
   bool PortsChosen() const;
 
+  // Raised before an edit, a dump request or the identity request goes out: a background fetch
+  // of the device gives way to what the user does, so that nothing it fetched can overwrite it.
+  std::function<void()> BeforeSend;
   // Raised after a dump request or the identity request went out: a reply is due.
   std::function<void()> OnRequestSent;
   // Raised when a dump request stayed home because a port is "None": the user asked for

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
+
+#include "app/LinkWatch.h"
 
 namespace dazur::backup {
 namespace {
@@ -50,7 +53,51 @@ bool DeviceTransfers::Take(const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
+void DeviceTransfers::Sync() {
+  if (Running() || !links_.protocol.PortsChosen()) return;
+  syncing_ = true;
+  backup_ = std::make_unique<BackupSequence>(
+      [this](std::span<const std::uint8_t> payload) {
+        sendingOwn_ = true;
+        try {
+          links_.protocol.SendRequest(payload);
+        } catch (...) {
+          sendingOwn_ = false;
+          throw;
+        }
+        sendingOwn_ = false;
+      },
+      DeviceSettingsItems(), SyncReplyTimeout);
+  backup_->OnFinished = [this](const BackupResult& result) { SyncFinished(result); };
+  backup_->Start();
+}
+
+void DeviceTransfers::GiveWay() {
+  if (syncing_ && !sendingOwn_ && backup_) backup_->Cancel();
+}
+
+void DeviceTransfers::SyncFinished(const BackupResult& result) {
+  // Raised from inside the sequence: it goes once its call has returned.
+  QTimer::singleShot(0, [done = std::shared_ptr<BackupSequence>(std::move(backup_))] {});
+  syncing_ = false;
+  const TakenParts taken = TakeFetched(result.backup, links_.state, kPercSets);
+  if (taken.Any() && links_.show) links_.show(taken);
+  // Given way to the user: whatever the user asked for speaks for itself.
+  if (result.cancelled || result.Complete() || !links_.say) return;
+  QString missing;
+  for (const BackupItem& item : result.missing) {
+    missing += (missing.isEmpty() ? "" : ", ") + QString::fromStdString(ItemName(item));
+  }
+  if (!result.error.empty()) {
+    links_.say(QString::fromStdString(result.error));
+  } else {
+    links_.say(QString::fromUtf8(kNoReplyText) + ": " + missing);
+  }
+}
+
 void DeviceTransfers::Backup() {
+  // The user's backup takes the place of a sync that runs.
+  GiveWay();
   if (Running()) return;
   if (!links_.protocol.PortsChosen()) throw std::runtime_error("Keine MIDI-Ports gewählt");
   const QString name = "dazur-backup-" + QDate::currentDate().toString(Qt::ISODate) + ".syx";
@@ -97,6 +144,7 @@ void DeviceTransfers::Backup() {
 }
 
 void DeviceTransfers::Restore() {
+  GiveWay();
   if (Running()) return;
   const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;

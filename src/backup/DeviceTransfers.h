@@ -2,8 +2,10 @@
 // DeviceTransfers: "Gerät sichern..." and "Gerät wiederherstellen..." as the user runs them. A
 // backup asks for a file, fetches the whole device with a progress dialog that can cancel, writes
 // what arrived and makes the editor show it; a restore checks a .syx whole, asks once, sends it
-// paced by the settings' SendPause and makes the editor show what went out. While a transfer
-// runs, the input port's messages come here first.
+// paced by the settings' SendPause and makes the editor show what went out. A sync fetches the
+// system, the effects and the five sounds quietly in the background, so that every window shows
+// the device's values rather than placeholders. While a backup or a sync runs, the input port's
+// messages come here first.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -43,17 +45,32 @@ class DeviceTransfers {
 
   void Backup();
   void Restore();
-  // A message from the input port: true when a running backup took it.
+  // Starts the quiet fetch unless a backup or sync runs or no ports are chosen. What arrives is
+  // taken like a backup's (each part's reference, nothing sent back, no history entry); a part
+  // without a reply stays as it was and the status bar says "keine Antwort".
+  void Sync();
+  // Something of the user's own (an edit, a GET, the identity request) is about to go out: a
+  // running sync ends here and takes what arrived, so that the user's edit goes on top of it and
+  // the user's reply is the one taken.
+  void GiveWay();
+  // A message from the input port: true when a running backup or sync took it.
   bool Take(const std::uint8_t* bytes, std::size_t count);
   bool Running() const { return backup_ != nullptr; }
+  bool Syncing() const { return syncing_; }
 
+  // How long a sync waits for each reply before it asks once more; tests shorten it.
+  std::chrono::milliseconds SyncReplyTimeout = BackupSequence::kReplyTimeout;
   // Tests answer the questions here in place of the user.
   std::function<bool(const QString& question)> Confirm;
 
  private:
   bool Ask(const QString& question) const;
+  void SyncFinished(const BackupResult& result);
   Links links_;
   std::unique_ptr<BackupSequence> backup_;
+  bool syncing_ = false;
+  // The sync's own requests go out through the same protocol and must not make it give way.
+  bool sendingOwn_ = false;
 };
 
 }  // namespace dazur::backup

@@ -9,12 +9,15 @@
 #include "app/Application.h"
 #include "app/ErrorGuard.h"
 #include "e2e/DeviceProcess.h"
+#include "e2e/EditorOnJack.h"
 #include "e2e/JackReceiver.h"
 #include "editor/TfrmMain.h"
 #include "midi/RtMidiBackend.h"
 
 namespace dazur {
 namespace {
+
+using test::EditorOnJack;
 
 TEST(EditorStartup, ShowsTheDevicesVersionAndEditsReachIt) {
   if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
@@ -50,6 +53,22 @@ TEST(EditorStartup, ShowsTheDevicesVersionAndEditsReachIt) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
   QDir::setCurrent(previous);
   SetErrorShower([](const QString&) {});
+}
+
+// Without a single GET, the sound panel shows the device's sounds, not placeholders; they are no
+// edits and nothing was undone to get them.
+TEST_F(EditorOnJack, TheWindowsShowTheDevicesSoundsWithoutAGet) {
+  test::DeviceProcess device("dazur-e2e-sync-" + std::to_string(getpid()));
+  ASSERT_TRUE(device.Ready());
+  TfrmMain& window = Start(device.OutPort(), device.InPort(), "dazur-e2e-sync");
+  // The simulated device's factory sounds: cutoff open, level 100.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.ValueLabel("slbCutoff")->text() == "127"; }, 5000))
+      << window.ValueLabel("slbCutoff")->text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kBass)[12] == 127; }, 5000));
+  window.SelectPart(kBass);
+  EXPECT_EQ(window.ValueLabel("slbCutoff")->text(), "127");
+  EXPECT_EQ(window.Edits().history().Size(), 0u);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 }  // namespace
