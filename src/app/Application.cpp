@@ -6,6 +6,7 @@
 
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
+#include "editor/TfrmHelp.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
@@ -117,6 +118,7 @@ void Application::CreateOtherWindows() {
   frmHistory_ = history.get();
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
   windows_[Window::History] = std::move(history);
+  windows_[Window::Help] = std::make_unique<TfrmHelp>(*this);
   for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 
@@ -186,6 +188,10 @@ void Application::AddHistoryKeys(QWidget* window) {
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, Guarded([this, a = action] { (main_.get()->*a)(); }));
   }
+  // The guide from wherever the user is.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  help->setContext(Qt::WindowShortcut);
+  QObject::connect(help, &QShortcut::activated, window, Guarded([this] { ShowWindow(Window::Help); }));
 }
 
 void Application::HistoryChanged() {

@@ -69,7 +69,7 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
 
  private:
   void CreateOtherWindows();
-  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in the window.
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in the window, and F1 for the guide.
   void AddHistoryKeys(QWidget* window);
   void HistoryChanged();
   // A backup or restore changed these: every window that shows them shows them again.

@@ -194,6 +194,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
       {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
+      {"btGuide", "Hilfe", widgets::Glyph::Guide, 466, &TfrmMain::btGuideClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
@@ -591,6 +592,7 @@ void TfrmMain::btMidiClick() {
 }
 
 void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
+void TfrmMain::btGuideClick() { windows_.ShowWindow(Window::Help); }
 
 void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
 

@@ -75,6 +75,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btUndoClick();
   void btRedoClick();
   void btHistoryClick();
+  void btGuideClick();
   void btBackupClick();
   void btRestoreClick();
   void GoToHistory(std::size_t index);

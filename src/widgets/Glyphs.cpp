@@ -139,6 +139,20 @@ QPixmap GlyphPixmap(Glyph glyph, int scale) {
       p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, "?");
       break;
     }
+    case Glyph::Guide: {
+      // An open book: two pages with lines of text.
+      p.setPen(QPen(QColor(40, 40, 40), 1));
+      p.setBrush(QColor(250, 248, 240));
+      p.drawPolygon(QPolygonF({QPointF(1, 3.5), QPointF(7.5, 4.5), QPointF(7.5, 14), QPointF(1, 13)}));
+      p.drawPolygon(QPolygonF({QPointF(15, 3.5), QPointF(8.5, 4.5), QPointF(8.5, 14), QPointF(15, 13)}));
+      p.setPen(QPen(QColor(70, 110, 200), 0.8));
+      for (int line = 0; line < 3; ++line) {
+        const qreal y = 6.5 + 2.2 * line;
+        p.drawLine(QPointF(2.5, y), QPointF(6.5, y + 0.5));
+        p.drawLine(QPointF(9.5, y + 0.5), QPointF(13.5, y));
+      }
+      break;
+    }
     case Glyph::Undo:
     case Glyph::Redo: {
       // A curved arrow turning back (undo) or onwards (redo).

@@ -9,7 +9,7 @@ class QWidget;
 namespace dazur::widgets {
 
 enum class Glyph {
-  Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Undo, Redo, History, Backup, Restore,
+  Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Guide, Undo, Redo, History, Backup, Restore,
   Sine, UpSaw, DownSaw, Square, RandomWave
 };
 

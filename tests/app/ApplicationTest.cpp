@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include "support/MainWindowFixture.h"
@@ -149,6 +150,36 @@ TEST_F(ApplicationTest, EscapeClosesTheOtherWindowsAndReturnPressesTheirOk) {
   QTest::keyClick(app->WindowOf(Window::RndSound), Qt::Key_Return);
   EXPECT_TRUE(app->WindowOf(Window::RndSound)->isVisible());
   EXPECT_TRUE(w.isVisible()) << "the main window's Escape ends notes only";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The guide: F1 from any window and the toolbar's "Hilfe" show it in German by default; the about
+// box is a click away from it.
+TEST_F(ApplicationTest, F1AndHilfeShowTheGuideFromWhichTheAboutBoxIsOneClickAway) {
+  TfrmMain& w = Open(true);
+  w.show();
+  auto* help = app->WindowOf(Window::Help);
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(Find<QToolButton>("btGuide"), Qt::LeftButton);
+  ASSERT_TRUE(help->isVisible());
+  auto* text = help->findChild<QTextBrowser*>("txtGuide");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->toPlainText().startsWith("dazur: Kurzanleitung")) << text->toPlainText().left(80).toStdString();
+  EXPECT_TRUE(text->toPlainText().contains("Auto GET"));
+  help->close();
+
+  app->ShowWindow(Window::System);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(app->WindowOf(Window::System)));
+  QTest::keyClick(app->WindowOf(Window::System), Qt::Key_F1);
+  EXPECT_TRUE(help->isVisible()) << "F1 in another window";
+
+  bool aboutShown = false;
+  QTimer::singleShot(0, [&] {
+    aboutShown = app->WindowOf(Window::Info)->isVisible();
+    app->WindowOf(Window::Info)->reject();
+  });
+  QTest::mouseClick(help->findChild<QPushButton*>("btAbout"), Qt::LeftButton);
+  EXPECT_TRUE(aboutShown);
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
