@@ -19,6 +19,7 @@
 #include "settings/TfrmMidi.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Palette.h"
+#include "widgets/ValueEntry.h"
 
 namespace dazur {
 namespace {
@@ -329,6 +330,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
     captions_[row.control] = caption;
+    widgets::AttachValueEntry(value, slider, [&row](int p) { return QString::fromStdString(row.LabelText(p)); });
   }
 
   // VCA gate and filter type: a radio button the user turns on sends once; a refresh sets them

@@ -2,6 +2,7 @@
 
 #include "app/ErrorGuard.h"
 #include "widgets/Palette.h"
+#include "widgets/ValueEntry.h"
 
 namespace dazur {
 namespace {
@@ -74,6 +75,7 @@ void TfrmEffect::BuildWindow() {
                                         Qt::AlignRight | Qt::AlignVCenter);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
+    widgets::AttachValueEntry(value, slider, [](int p) { return QString::number(p); });
   }
 
   auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 378, 57, 17));

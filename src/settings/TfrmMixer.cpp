@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "app/ErrorGuard.h"
+#include "widgets/ValueEntry.h"
 
 namespace dazur {
 namespace {
@@ -68,6 +69,7 @@ void TfrmMixer::BuildWindow() {
     }
     sliders_[s.control] = slider;
     valueLabels_[s.control] = value;
+    widgets::AttachValueEntry(value, slider, [&s](int p) { return QString::fromStdString(s.LabelText(p)); });
   }
 }
 

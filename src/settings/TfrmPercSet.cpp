@@ -10,6 +10,7 @@
 #include "editor/WaveLists.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Palette.h"
+#include "widgets/ValueEntry.h"
 
 namespace dazur {
 namespace {
@@ -100,6 +101,7 @@ void TfrmPercSet::BuildSetPanel(QWidget* frame) {
   slbPercSet_->setGeometry(8, 22, 145, 17);
   slbPercSet_->SetRange(0, 19);
   slbPercSet_->OnChange = [this](int position) { RunGuarded([&] { slbPercSetChange(position); }); };
+  widgets::AttachValueEntry(lblPercSetWert_, slbPercSet_, [](int p) { return QString::number(p); });
   auto check = [&](const char* name, const char* caption, const char* hint, int y) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), panel);
     Name(box, name, QString::fromUtf8(caption));
@@ -153,6 +155,7 @@ void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
+    widgets::AttachValueEntry(value, slider, [&row](int p) { return QString::fromStdString(row.LabelText(p)); });
     y += kParamRowHeight;
   }
 }

@@ -26,6 +26,9 @@ class TSlider : public QWidget {
   int Value() const { return reversed_ ? max_ + min_ - position_ : position_; }
 
   std::function<void(int)> OnChange;
+  // A position the user chose another way (typed into the value label): one user action, as a
+  // step would be.
+  void Choose(int position) { UserSet(position); }
 
   // Geometry, for painting and for tests that aim at a part of the slider.
   QRect LowButton() const;   // left or upper end button: towards Min
