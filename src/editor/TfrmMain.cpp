@@ -164,6 +164,14 @@ void TfrmMain::BuildWindow() {
   BuildToolbar(panMain);
   BuildPartRow(panMain);
   BuildSoundPanel(panMain);
+  // Column by column, each box from the top: the order the panel is read in.
+  widgets::TabOrder(this, {"btKick", "btSnare", "btHihat", "btPerc", "btSet", "btBass", "btCompare", "btGetSound",
+                           "cmbSound", "slbLevel", "slbTune", "slbGlideTime", "slbAccent", "slbVCF", "slbDynVCF",
+                           "rdbVCAGateOn", "rdbVCAGateOff", "btAllNotesOff", "btPlayNote", "btStopNote", "slbAttack",
+                           "slbDecay", "slbSustain", "slbRelease", "slbMixLevel", "slbFX1Send", "slbFX2Send",
+                           "slbMixPan", "btSine", "btUpSaw", "btDwnSaw", "btSquare", "btRandom", "slbLFORate",
+                           "slbLFODepth", "slbLFOPitch", "slbLFOFilter", "slbLFOADSR", "slbFilterDrive", "slbCutoff",
+                           "slbReso", "rdbLP24", "rdbLP12", "rdbHP12"});
   AddKeyTips();
   statusBar_ = new widgets::TStatusBar(panMain, {150, 150, 85, 50});
   statusBar_->setObjectName("StatusBar");

@@ -64,6 +64,10 @@ TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews&
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
   auto* btnClose = widgets::FlatButton(panel, "btnClose", "CLOSE", "", QRect(352, 298, 57, 17));
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+  // The right column reads the filter box first, then the LFO box below it.
+  widgets::TabOrder(this, {"chkMixPanning", "chkFilterDrive", "chkCutoff", "chkReso", "chkVCAGate", "chkLFORate",
+                           "chkLFODepth", "chkLFOPitch", "chkLFOFilter", "chkLFOADSR", "chkLFOWave", "btnOK",
+                           "btnClose"});
 }
 
 QCheckBox* TfrmRndSound::Box(std::string_view control) const {

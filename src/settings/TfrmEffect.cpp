@@ -38,6 +38,10 @@ TfrmEffect::TfrmEffect(TDeviceState& state, SysexProtocol& protocol, DeviceEdits
   setObjectName("frmEffect");
   BuildWindow();
   FormCreate();
+  // Each unit's type list first, then its sliders.
+  widgets::TabOrder(this, {"cmbFx1", "slbFx1Level", "slbFx1Time", "cmbFx2", "slbFx2Level", "slbFx2Feed", "slbFx2Time",
+                           "slbFx2Rate", "slbFx2Depth", "slbEq1Gain", "slbEq1Freq", "slbEq2Gain", "slbEq2Freq",
+                           "btnGet", "btnOK"});
 }
 
 void TfrmEffect::BuildWindow() {

@@ -42,6 +42,11 @@ TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, DeviceEdits
       edits_(edits) {
   setObjectName("frmSystem");
   BuildWindow();
+  // Row by row across the grid of switches.
+  widgets::TabOrder(this, {"rdbLocalOn", "rdbLocalOff", "rdbSyncOn", "rdbSyncOff", "rdbPrgChgInOn", "rdbPrgChgInOff",
+                           "rdbParaCtrlInOn", "rdbParaCtrlInOff", "rdbMidiClockOn", "rdbMidiClockOff",
+                           "rdbPrgChgOutOn", "rdbPrgChgOutOff", "rdbParaCtrlOutOn", "rdbParaCtrlOutOff", "rdbMetroOn",
+                           "rdbMetroOff", "btnGet", "btnOK"});
 }
 
 void TfrmSystem::BuildWindow() {

@@ -61,6 +61,16 @@ void TPanel::paintEvent(QPaintEvent* event) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void TabOrder(QWidget* window, std::initializer_list<const char*> names) {
+  QWidget* previous = nullptr;
+  for (const char* name : names) {
+    auto* next = window->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!next) continue;
+    if (previous) QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+}
+
 QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry) {
   auto* panel = new TPanel(parent, kPanelColour, kEdgeColour);
   Name(panel, name, name);

@@ -17,6 +17,10 @@ namespace dazur::widgets {
 // Names an object for code and for screen readers alike.
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName);
 
+// Tab goes through the named controls of the window in this order (reading order where creation
+// order is not); a name the window lacks is passed over.
+void TabOrder(QWidget* window, std::initializer_list<const char*> names);
+
 // Makes buttons one exclusive group of their own. Qt otherwise joins every auto-exclusive button
 // under one parent into a single group, whatever pair the window meant.
 QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons);

@@ -94,6 +94,8 @@ void FlatStyle::drawControl(ControlElement element, const QStyleOption* option, 
                             const QWidget* widget) const {
   if (element == CE_PushButtonBevel && InOurWindow(widget)) {
     ButtonPanel(painter, option);
+    // The base style draws the focus with the bevel it no longer draws here.
+    FocusFrame(proxy(), option, option->rect.adjusted(2, 2, -2, -2), painter, widget);
     return;
   }
   QProxyStyle::drawControl(element, option, painter, widget);
