@@ -4,6 +4,7 @@
 // what arrived and makes the editor show it; a restore checks a .syx whole, asks once, sends it
 // paced by the settings' SendPause and makes the editor show what went out. While a transfer
 // runs, the input port's messages come here first.
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ class QWidget;
 namespace dazur::backup {
 
 class DeviceTransfers {
+  Q_DECLARE_TR_FUNCTIONS(dazur::backup::DeviceTransfers)
+
  public:
   struct Links {
     TDeviceState& state;
