@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 namespace dazur {
 namespace {
@@ -17,6 +18,11 @@ std::string_view Env(const char* name) {
   return value ? value : "";
 }
 
+std::vector<QTranslator*>& Installed() {
+  static std::vector<QTranslator*> installed;
+  return installed;
+}
+
 // Loads a translation and puts it on the application, which then owns it.
 bool InstallTranslator(const QString& name, const QString& folder) {
   auto* translator = new QTranslator(QCoreApplication::instance());
@@ -25,6 +31,7 @@ bool InstallTranslator(const QString& name, const QString& folder) {
     return false;
   }
   QCoreApplication::installTranslator(translator);
+  Installed().push_back(translator);
   return true;
 }
 
@@ -75,6 +82,14 @@ bool InstallTranslators(Language language) {
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   if (german) return true;
   return InstallTranslator(QStringLiteral("dazur_en"), QStringLiteral(":/i18n"));
+}
+
+void RemoveTranslators() {
+  for (QTranslator* translator : Installed()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  Installed().clear();
 }
 
 }  // namespace dazur

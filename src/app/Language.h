@@ -29,5 +29,7 @@ Language ChooseLanguage(std::optional<Language> commandLine, std::string_view se
 // own for its dialogs and message box buttons, where the system has them. Returns false when the
 // program's translation could not be loaded: the windows then stay German.
 bool InstallTranslators(Language language);
+// Takes back what InstallTranslators put on the application: the source texts show again.
+void RemoveTranslators();
 
 }  // namespace dazur
