@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -54,6 +55,12 @@ bool SaveAll(dazur::Application& application, dazur::TfrmMain& main, const QStri
     dazur::widgets::TBorderlessWindow* window = application.WindowOf(kind);
     window->CentreOn(&main);
     window->show();  // also a modal one: the picture needs no answer
+    window->activateWindow();
+    // The device's values rather than the start's zeros, where the window can fetch them.
+    for (const char* get : {"btnGet", "btGet"}) {
+      if (auto* button = window->findChild<QPushButton*>(get)) button->click();
+    }
+    Settle([] { return false; }, 500);
     saved = Save(*window, folder + "/" + name + "-window.png") && saved;
     window->hide();
   }
@@ -70,6 +77,7 @@ bool SaveAll(dazur::Application& application, dazur::TfrmMain& main, const QStri
   // The save dialog as the main window prepares it; answered with a cancel.
   main.FileDialogs().RunDialog = [&](QFileDialog& dialog) {
     dialog.resize(600, 400);
+    dialog.setDirectory(QDir::tempPath());  // not the build folder the tool runs from
     dialog.show();
     saved = Save(dialog, folder + "/save-dialog.png") && saved;
     return QString();
