@@ -16,6 +16,7 @@
 #include <set>
 
 #include "app/Language.h"
+#include "app/Tr.h"
 #include "editor/WaveLists.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
@@ -101,6 +102,15 @@ TEST(TranslationTest, EveryTextOfTheCodeHasAFinishedEnglishTranslation) {
     if (m.type == "vanished" || m.type == "obsolete") continue;
     EXPECT_TRUE(code.count(key)) << Describe(key) << " is no longer in the code: build dazur_update_translations";
   }
+}
+
+// The core's texts with values: one pass, so a value is never read as a place for another.
+TEST(TranslationTest, ArgFillsEveryPlaceOnceInTheOrderTheTextGives) {
+  EXPECT_EQ(Arg("Datei %1 kann nicht geöffnet werden", {"WaveKick"}), "Datei WaveKick kann nicht geöffnet werden");
+  EXPECT_EQ(Arg("Cannot load a %2 sound into %1!", {"Kick", "Snare"}), "Cannot load a Snare sound into Kick!");
+  EXPECT_EQ(Arg("%1 nicht lesbar (%2)", {"50%2.ini", "/x/%1"}), "50%2.ini nicht lesbar (/x/%1)");
+  EXPECT_EQ(Arg("%1 von %1", {"a"}), "a von a");
+  EXPECT_EQ(Arg("%1 und %3, 100%", {"x"}), "x und %3, 100%") << "a place without a value and a bare % stay";
 }
 
 TEST(TranslationTest, FileDialogFiltersKeepTheirPatternsInEnglish) {
