@@ -31,7 +31,7 @@ OpenBox& Box() {
 
 QString MoreErrorsText(const QString& last, long more) {
   if (more <= 1) return last;
-  return last + QStringLiteral(" (und %1 weitere Fehler)").arg(more - 1);
+  return last + QCoreApplication::translate("dazur", " (und %1 weitere Fehler)").arg(more - 1);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool RunGuarded(const std::function<void()>& action) {
   } catch (const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowError(QStringLiteral("Unbekannter Fehler"));
+    ShowError(QCoreApplication::translate("dazur", "Unbekannter Fehler"));
   }
   return false;
 }

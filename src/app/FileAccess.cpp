@@ -38,7 +38,7 @@ class Descriptor {
 }
 
 [[noreturn]] void FolderGone(const std::filesystem::path& folder, int error) {
-  throw FileError("Ordner " + folder.string() + " nicht gefunden", error);
+  throw FileError(Arg(Tr("dazur", "Ordner %1 nicht gefunden"), {folder.string()}), error);
 }
 
 void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& file) {
@@ -92,7 +92,7 @@ void WriteInPlace(const std::filesystem::path& target, std::span<const std::uint
   if (file.Get() < 0) Fail(errno, fileName);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) Fail(errno, fileName);
-  if (!S_ISREG(info.st_mode)) throw FileError(kNotARegularFileText, fileName);
+  if (!S_ISREG(info.st_mode)) throw FileError(Tr("dazur", kNotARegularFileText), fileName);
   if (::ftruncate(file.Get(), 0) != 0) Fail(errno, fileName);
   WriteAll(file.Get(), bytes, fileName);
   if (::fsync(file.Get()) != 0) Fail(errno, fileName);
@@ -110,26 +110,26 @@ std::string FileErrorText(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return "Datei nicht gefunden";
+      return Tr("dazur", "Datei nicht gefunden");
     case ENAMETOOLONG:
     case EINVAL:
     case ELOOP:
-      return "Ungültiger Dateiname";
+      return Tr("dazur", "Ungültiger Dateiname");
     case EMFILE:
     case ENFILE:
-      return "Zu viele geöffnete Dateien";
+      return Tr("dazur", "Zu viele geöffnete Dateien");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-      return "Dateizugriff verweigert";
+      return Tr("dazur", "Dateizugriff verweigert");
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return "Zu wenig Speicherplatz";
+      return Tr("dazur", "Zu wenig Speicherplatz");
     default:
-      return "E/A-Fehler " + std::to_string(error);
+      return Arg(Tr("dazur", "E/A-Fehler %1"), {std::to_string(error)});
   }
 }
 
@@ -141,7 +141,7 @@ std::vector<std::uint8_t> ReadFileHead(const std::filesystem::path& fileName, st
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) Fail(errno, fileName);
   if (S_ISDIR(info.st_mode)) Fail(EISDIR, fileName);
-  if (!S_ISREG(info.st_mode)) throw FileError(kNotARegularFileText, fileName);
+  if (!S_ISREG(info.st_mode)) throw FileError(Tr("dazur", kNotARegularFileText), fileName);
   // A regular file's size may say little (a sparse file, a file of /proc): the reads decide, in
   // pieces, so that a small file under a large limit costs a small buffer.
   constexpr std::size_t kPiece = 64 * 1024;
@@ -171,7 +171,7 @@ void ReplaceFile(const std::filesystem::path& fileName, std::span<const std::uin
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) {
     if (S_ISDIR(old.st_mode)) Fail(EISDIR, fileName);
-    if (!S_ISREG(old.st_mode)) throw FileError(kNotARegularFileText, fileName);
+    if (!S_ISREG(old.st_mode)) throw FileError(Tr("dazur", kNotARegularFileText), fileName);
     // The rename would replace a file whatever its mode says; a read-only file stays as it is.
     if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) Fail(EACCES, fileName);
   }

@@ -2,8 +2,8 @@
 // Reading and replacing the files the user names. Only regular files are read, opened without
 // waiting: a FIFO would hold the window until someone writes to it, and a device such as
 // /dev/zero never ends. Reads stop at a limit the caller gives. A replaced file is whole and new
-// or left as it was, wherever that can be had. Every failure carries a German text naming the
-// file.
+// or left as it was, wherever that can be had. Every failure carries a text in the user's
+// language naming the file.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Tr.h"
+
 namespace dazur {
 
-// A file access that failed, with the German text the user sees.
+// A file access that failed, with the text the user sees.
 class FileError : public std::runtime_error {
  public:
   // what() is the text followed by the file's name in parentheses.
@@ -30,7 +32,7 @@ class FileError : public std::runtime_error {
   int code_;
 };
 
-inline const char* const kNotARegularFileText = "Keine gewöhnliche Datei";
+inline const char* const kNotARegularFileText = DAZUR_TR_NOOP("dazur", "Keine gewöhnliche Datei");
 
 // The text for an operating system error number: "Datei nicht gefunden", "Dateizugriff
 // verweigert", "Zu wenig Speicherplatz", ... otherwise "E/A-Fehler <n>".

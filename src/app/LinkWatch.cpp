@@ -76,13 +76,13 @@ void LinkWatch::Show() {
   // One line for the link: a lost output first, since edits go there.
   std::string text;
   if (output_.IsLost()) {
-    text = output_.ProductName() + kLinkLostSuffix;
+    text = output_.ProductName() + Tr("dazur", kLinkLostSuffix);
   } else if (input_.IsLost()) {
-    text = input_.ProductName() + kLinkLostSuffix;
+    text = input_.ProductName() + Tr("dazur", kLinkLostSuffix);
   } else if (noPorts_) {
-    text = kNoPortsText;
+    text = Tr("dazur", kNoPortsText);
   } else if (noReply_) {
-    text = kNoReplyText;
+    text = Tr("dazur", kNoReplyText);
   }
   if (text == shown_) return;
   shown_ = text;

@@ -8,15 +8,18 @@
 #include <functional>
 #include <string>
 
+#include "app/Tr.h"
+
 namespace dazur {
 namespace midi {
 class TMidiInput;
 class TMidiOutput;
 }  // namespace midi
 
-inline constexpr const char* kLinkLostSuffix = " getrennt";
-inline constexpr const char* kNoReplyText = "keine Antwort";
-inline constexpr const char* kNoPortsText = "Keine MIDI-Ports gewählt";
+// Shown translated; the suffix follows the device's name in every language.
+inline constexpr const char* kLinkLostSuffix = DAZUR_TR_NOOP("dazur", " getrennt");
+inline constexpr const char* kNoReplyText = DAZUR_TR_NOOP("dazur", "keine Antwort");
+inline constexpr const char* kNoPortsText = DAZUR_TR_NOOP("dazur", "Keine MIDI-Ports gewählt");
 
 class LinkWatch {
  public:

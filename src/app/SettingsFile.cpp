@@ -8,6 +8,7 @@
 
 #include "app/FileAccess.h"
 #include "app/SettingsText.h"
+#include "app/Tr.h"
 
 namespace dazur {
 namespace {
@@ -31,17 +32,19 @@ FileState ReadWhole(const std::filesystem::path& path, std::string& bytes) {
 }
 
 std::string UnreadableText(const std::filesystem::path& path, FileState state) {
-  if (state == FileState::NotText) return path.filename().string() + " nicht lesbar (" + path.string() + ")";
-  return "Datei " + path.string() + " kann nicht gelesen werden";
+  if (state == FileState::NotText) {
+    return Arg(Tr("dazur", "%1 nicht lesbar (%2)"), {path.filename().string(), path.string()});
+  }
+  return Arg(Tr("dazur", "Datei %1 kann nicht gelesen werden"), {path.string()});
 }
 
 std::string RefusedText(settings_text::ValueProblem problem, const std::string& key) {
   switch (problem) {
     case settings_text::ValueProblem::TooLong:
-      return "Der Portname für " + key + " ist länger als " + std::to_string(settings_text::kMaxValueLength) +
-             " Zeichen";
+      return Arg(Tr("dazur", "Der Portname für %1 ist länger als %2 Zeichen"),
+                 {key, std::to_string(settings_text::kMaxValueLength)});
     case settings_text::ValueProblem::ControlCharacter:
-      return "Der Portname für " + key + " enthält Steuerzeichen";
+      return Arg(Tr("dazur", "Der Portname für %1 enthält Steuerzeichen"), {key});
     case settings_text::ValueProblem::None:
       break;
   }
@@ -90,14 +93,15 @@ void SettingsFile::WriteSettings(const std::vector<std::pair<std::string, std::s
   for (const auto& [key, value] : values) {
     const settings_text::ValueProblem problem = settings_text::CheckValue(value);
     if (problem != settings_text::ValueProblem::None) {
-      throw std::runtime_error(RefusedText(problem, key) + " und wird nicht gespeichert");
+      throw std::runtime_error(Arg(Tr("dazur", "%1 und wird nicht gespeichert"), {RefusedText(problem, key)}));
     }
   }
   std::string bytes;
   const FileState state = ReadWhole(path_, bytes);
   if (state == FileState::Unreadable || state == FileState::NotText) {
     // Writing now would replace whatever the file holds besides the port names.
-    throw std::runtime_error(UnreadableText(path_, state) + ", die Einstellungen werden nicht gespeichert");
+    throw std::runtime_error(
+        Arg(Tr("dazur", "%1, die Einstellungen werden nicht gespeichert"), {UnreadableText(path_, state)}));
   }
   const settings_text::Body body = settings_text::SplitBody(bytes);
   std::string text(body.text);
@@ -111,7 +115,8 @@ void SettingsFile::WriteSettings(const std::vector<std::pair<std::string, std::s
   try {
     ReplaceFile(path_, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
   } catch (const FileError& error) {
-    throw std::runtime_error("Datei " + path_.string() + " kann nicht geschrieben werden: " + error.Text());
+    throw std::runtime_error(
+        Arg(Tr("dazur", "Datei %1 kann nicht geschrieben werden: %2"), {path_.string(), error.Text()}));
   }
 }
 

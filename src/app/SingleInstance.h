@@ -4,13 +4,16 @@
 #include <QString>
 #include <memory>
 
+#include "app/Tr.h"
+
 #if defined(_WIN32)
 #include <QLockFile>
 #endif
 
 namespace dazur {
 
-inline const char* const kSecondInstanceText = "Das Programm kann nur einmalgestartet werden!";
+inline const char* const kSecondInstanceText =
+    DAZUR_TR_NOOP("dazur", "Das Programm kann nur einmalgestartet werden!");
 
 class SingleInstance {
  public:

@@ -65,7 +65,7 @@ bool SysexProtocol::PortsChosen() const {
 
 void SysexProtocol::CheckOutputChosen() const {
   if (state_.MidiOutName == kNoPort && !output_.IsOpen() && !output_.IsLost()) {
-    throw midi::EmidioutputError(kNoOutputChosenText);
+    throw midi::EmidioutputError(Tr("dazur", kNoOutputChosenText));
   }
 }
 
@@ -97,7 +97,7 @@ void SysexProtocol::SendRequest(std::span<const std::uint8_t> payload) {
 }
 
 void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
-  if (message.size() > 0xFFFF) throw std::length_error("SysEx-Nachricht zu lang");
+  if (message.size() > 0xFFFF) throw std::length_error(Tr("dazur", "SysEx-Nachricht zu lang"));
   CheckOutputChosen();
   output_.SendLongMessage(message.data(), static_cast<std::uint16_t>(message.size()));
 }

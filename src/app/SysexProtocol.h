@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DeviceState.h"
+#include "app/Tr.h"
 
 namespace dazur {
 namespace midi {
@@ -44,7 +45,7 @@ std::vector<std::uint8_t> PercSetRequestPayload(std::uint8_t set);
 
 // What an edit meets while no output port is chosen: said in words, rather than the closed port's
 // own text.
-inline const char* const kNoOutputChosenText = "Kein MIDI-Ausgang gewählt";
+inline const char* const kNoOutputChosenText = DAZUR_TR_NOOP("dazur", "Kein MIDI-Ausgang gewählt");
 
 class SysexProtocol {
  public:

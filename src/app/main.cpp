@@ -4,14 +4,17 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/Application.h"
 #include "app/DeviceState.h"
 #include "app/FontWarmUp.h"
+#include "app/Language.h"
 #include "app/MidiSystem.h"
 #include "app/SettingsFile.h"
 #include "app/SingleInstance.h"
+#include "app/Tr.h"
 #include "app/Version.h"
 #include "editor/TfrmMain.h"
 #include "editor/WaveLists.h"
@@ -20,18 +23,23 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: dazur [--help] [--version]\n"
+    "usage: dazur [--help] [--version] [--lang de|en]\n"
     "\n"
     "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
     "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
     "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
-    "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n";
+    "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n"
+    "\n"
+    "  --lang de|en  the windows in German or English; without it, Language=de|en in dazur.ini\n"
+    "                ([Settings]) decides, else the desktop's language: German for German\n"
+    "                locales and the C locale, English for any other.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before any window system is touched, so they work without a display too. Nothing
-  // else on the command line changes anything.
+  // Answered before any window system is touched, so they work without a display too; a wrong
+  // --lang is refused there as well. Nothing else on the command line changes anything.
+  std::optional<dazur::Language> language;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -42,6 +50,14 @@ int main(int argc, char** argv) {
       std::printf("dazur %s\n", dazur::kVersion);
       return 0;
     }
+    if (arg == "--lang" || arg.starts_with("--lang=")) {
+      const std::string name = arg == "--lang" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7);
+      language = dazur::LanguageNamed(name);
+      if (!language) {
+        std::fprintf(stderr, "dazur: --lang takes de or en\n");
+        return 2;
+      }
+    }
   }
 
   // Reads the font configuration meanwhile the window system connection is made.
@@ -49,11 +65,18 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("dazur");
   QApplication::setApplicationVersion(dazur::kVersion);
+  const std::filesystem::path settings = dazur::SettingsFile::Locate(
+      QApplication::applicationDirPath().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
+  // Before any window, the message box below included.
+  dazur::InstallTranslators(dazur::ChooseLanguage(
+      language, dazur::SettingsFile(settings).ReadSetting("Language"), dazur::DesktopLanguage()));
   dazur::widgets::UseFlatLook();
 
   dazur::SingleInstance instance(dazur::SingleInstance::DefaultLockPath());
   if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::NoIcon, "dazur", dazur::kSecondInstanceText, QMessageBox::Ok);
+    const QString text = QString::fromStdString(dazur::Tr("dazur", dazur::kSecondInstanceText));
+    QMessageBox box(QMessageBox::NoIcon, "dazur", text, QMessageBox::Ok);
     box.exec();
     return 0;
   }
@@ -63,9 +86,6 @@ int main(int argc, char** argv) {
                          (QApplication::applicationDirPath() + "/../share/dazur").toStdString()});
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
-  const std::filesystem::path settings = dazur::SettingsFile::Locate(
-      QApplication::applicationDirPath().toStdString(),
-      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   int result = 0;
   {
     dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings),

@@ -5,6 +5,7 @@
 
 #include "app/ReplyHeaders.h"
 #include "app/SysexProtocol.h"
+#include "app/Tr.h"
 
 namespace dazur::backup {
 namespace {
@@ -34,9 +35,9 @@ std::vector<BackupItem> AllItems() {
 std::string ItemName(const BackupItem& item) {
   switch (item.kind) {
     case kReplySystem:
-      return "System";
+      return Tr("dazur", "System");
     case kReplyEffects:
-      return "Effekte";
+      return Tr("dazur", "Effekte");
     case kReplySound:
       return item.number >= 1 && item.number <= kPartCount ? std::string("Sound ") + kPartNames[item.number - 1]
                                                            : "Sound " + std::to_string(item.number);

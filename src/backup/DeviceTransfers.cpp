@@ -10,13 +10,15 @@
 #include <stdexcept>
 
 #include "app/LinkWatch.h"
+#include "app/Tr.h"
 
 namespace dazur::backup {
 namespace {
 
 // A modal progress dialog: the editor repaints and answers, but takes no other command.
 std::unique_ptr<QProgressDialog> Progress(QWidget* owner, const QString& title, int total) {
-  auto dialog = std::make_unique<QProgressDialog>(title, "Abbrechen", 0, total, owner);
+  auto dialog = std::make_unique<QProgressDialog>(
+      title, QCoreApplication::translate("dazur::backup::DeviceTransfers", "Abbrechen"), 0, total, owner);
   dialog->setWindowTitle("dazur");
   dialog->setWindowModality(Qt::ApplicationModal);
   dialog->setMinimumDuration(0);
@@ -42,8 +44,8 @@ std::chrono::milliseconds SendPause(const SettingsFile& settings) {
 bool DeviceTransfers::Ask(const QString& question) const {
   if (Confirm) return Confirm(question);
   QMessageBox box(QMessageBox::Question, "dazur", question, QMessageBox::Yes | QMessageBox::No, links_.owner);
-  box.button(QMessageBox::Yes)->setText("Ja");
-  box.button(QMessageBox::No)->setText("Nein");
+  box.button(QMessageBox::Yes)->setText(tr("Ja"));
+  box.button(QMessageBox::No)->setText(tr("Nein"));
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -91,7 +93,7 @@ void DeviceTransfers::SyncFinished(const BackupResult& result) {
   if (!result.error.empty()) {
     links_.say(QString::fromStdString(result.error));
   } else {
-    links_.say(QString::fromUtf8(kNoReplyText) + ": " + missing);
+    links_.say(QString::fromStdString(Tr("dazur", kNoReplyText)) + ": " + missing);
   }
 }
 
@@ -99,19 +101,19 @@ void DeviceTransfers::Backup() {
   // The user's backup takes the place of a sync that runs.
   GiveWay();
   if (Running()) return;
-  if (!links_.protocol.PortsChosen()) throw std::runtime_error("Keine MIDI-Ports gewählt");
+  if (!links_.protocol.PortsChosen()) throw std::runtime_error(tr("Keine MIDI-Ports gewählt").toStdString());
   const QString name = "dazur-backup-" + QDate::currentDate().toString(Qt::ISODate) + ".syx";
-  const QString fileName = links_.dialogs.AskSave("Gerät sichern", FileKind::Syx, name, FileFolder::Backups);
+  const QString fileName = links_.dialogs.AskSave(tr("Gerät sichern"), FileKind::Syx, name, FileFolder::Backups);
   if (fileName.isEmpty()) return;
 
   backup_ = std::make_unique<BackupSequence>([this](std::span<const std::uint8_t> payload) {
     links_.protocol.SendRequest(payload);
   });
-  auto dialog = Progress(links_.owner, "Gerät wird gesichert...", static_cast<int>(backup_->Total()));
+  auto dialog = Progress(links_.owner, tr("Gerät wird gesichert..."), static_cast<int>(backup_->Total()));
   QEventLoop loop;
   BackupResult result;
   backup_->OnProgress = [&](std::size_t number, std::size_t total, const BackupItem& item) {
-    dialog->setLabelText(QStringLiteral("%1 von %2: %3").arg(number).arg(total).arg(QString::fromStdString(ItemName(item))));
+    dialog->setLabelText(tr("%1 von %2: %3").arg(number).arg(total).arg(QString::fromStdString(ItemName(item))));
     dialog->setValue(static_cast<int>(number - 1));
   };
   backup_->OnFinished = [&](const BackupResult& finished) {
@@ -133,35 +135,37 @@ void DeviceTransfers::Backup() {
   if (!result.Complete()) {
     QString missing;
     for (const BackupItem& item : result.missing) missing += "\n  " + QString::fromStdString(ItemName(item));
-    const QString why = result.cancelled ? "Die Sicherung wurde abgebrochen." : "Nicht alles kam vom Gerät.";
+    const QString why = result.cancelled ? tr("Die Sicherung wurde abgebrochen.") : tr("Nicht alles kam vom Gerät.");
     if (result.backup.Empty()) {
-      throw std::runtime_error((why + " Es fehlt:" + missing).toStdString());
+      throw std::runtime_error((why + " " + tr("Es fehlt:") + missing).toStdString());
     }
-    if (!Ask(why + " Es fehlt:" + missing + "\n\nDas Übrige trotzdem speichern?")) return;
+    if (!Ask(why + " " + tr("Es fehlt:") + missing + "\n\n" + tr("Das Übrige trotzdem speichern?"))) return;
   }
   WriteSyxFile(fileName.toStdString(), result.backup);
-  if (links_.say) links_.say("Gerät gesichert");
+  if (links_.say) links_.say(tr("Gerät gesichert"));
 }
 
 void DeviceTransfers::Restore() {
   GiveWay();
   if (Running()) return;
-  const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx, FileFolder::Backups);
+  const QString fileName = links_.dialogs.AskOpen(tr("Gerät wiederherstellen"), FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;
   // Checked whole before anything goes out.
   const SyxContents contents = ReadSyxFile(fileName.toStdString());
-  if (contents.messages.empty()) throw std::runtime_error("Die Datei enthält nichts für das Gerät.");
-  if (!Ask("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?")) return;
+  if (contents.messages.empty()) {
+    throw std::runtime_error(tr("Die Datei enthält nichts für das Gerät.").toStdString());
+  }
+  if (!Ask(tr("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?"))) return;
 
   RestoreSequence restore([this](std::span<const std::uint8_t> message) { links_.protocol.SendRaw(message); },
                           contents.messages, SendPause(links_.settings));
-  auto dialog = Progress(links_.owner, "Gerät wird wiederhergestellt...", static_cast<int>(restore.Total()));
+  auto dialog = Progress(links_.owner, tr("Gerät wird wiederhergestellt..."), static_cast<int>(restore.Total()));
   QEventLoop loop;
   RestoreResult result;
   restore.OnProgress = [&](std::size_t sent, std::size_t total) {
     // Every message is told; the dialog needs only a step now and then.
     if (sent % 8 != 0 && sent != total) return;
-    dialog->setLabelText(QStringLiteral("%1 von %2").arg(sent).arg(total));
+    dialog->setLabelText(tr("%1 von %2").arg(sent).arg(total));
     dialog->setValue(static_cast<int>(sent));
   };
   restore.OnFinished = [&](const RestoreResult& finished) {
@@ -181,8 +185,8 @@ void DeviceTransfers::Restore() {
   if (taken.Any() && links_.show) links_.show(taken);
   if (!result.error.empty()) throw std::runtime_error(result.error);
   if (links_.say) {
-    links_.say(result.Complete() ? QStringLiteral("Gerät wiederhergestellt")
-                                 : QStringLiteral("Abbruch: %1 von %2").arg(result.sent).arg(result.total));
+    links_.say(result.Complete() ? tr("Gerät wiederhergestellt")
+                                 : tr("Abbruch: %1 von %2").arg(result.sent).arg(result.total));
   }
 }
 

@@ -6,6 +6,7 @@
 // system, the effects and the five sounds quietly in the background, so that every window shows
 // the device's values rather than placeholders. While a backup or a sync runs, the input port's
 // messages come here first.
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class QWidget;
 namespace dazur::backup {
 
 class DeviceTransfers {
+  Q_DECLARE_TR_FUNCTIONS(dazur::backup::DeviceTransfers)
+
  public:
   struct Links {
     TDeviceState& state;

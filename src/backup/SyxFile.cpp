@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/SysexProtocol.h"
+#include "app/Tr.h"
 #include "editor/SoundFiles.h"
 
 namespace dazur::backup {
@@ -41,7 +42,7 @@ std::string Hex(std::uint8_t byte) {
 }
 
 [[noreturn]] void Refuse(std::size_t offset, const std::string& why) {
-  throw FileError(std::string(kBadSyxText) + ": Byte " + std::to_string(offset) + ": " + why);
+  throw FileError(Tr("dazur", kBadSyxText) + ": Byte " + std::to_string(offset) + ": " + why);
 }
 
 // The forms a file may hold, told apart by section and part.
@@ -52,63 +53,74 @@ enum class Form { System, Effect, Sound, PercEntry };
 void TakeMessage(std::span<const std::uint8_t> m, std::size_t at, DeviceBackup& backup) {
   const std::size_t last = m.size() - 1;  // the F7
   const auto shortAt = [&](std::size_t k) {
-    if (k >= last) Refuse(at + last, "die Nachricht endet zu früh (F7 nach " + std::to_string(m.size()) + " Bytes)");
+    if (k >= last) {
+      Refuse(at + last,
+             Arg(Tr("dazur", "die Nachricht endet zu früh (F7 nach %1 Bytes)"), {std::to_string(m.size())}));
+    }
   };
   for (std::size_t k = 1; k < kHeaderBytes; ++k) {
     shortAt(k);
-    if (m[k] != kHeader[k]) Refuse(at + k, Hex(m[k]) + " statt " + Hex(kHeader[k]) + ": keine Datennachricht des Geräts");
+    if (m[k] != kHeader[k]) {
+      Refuse(at + k, Arg(Tr("dazur", "%1 statt %2: keine Datennachricht des Geräts"), {Hex(m[k]), Hex(kHeader[k])}));
+    }
   }
   shortAt(6);
   const std::uint8_t section = m[5], part = m[6];
   Form form;
   std::size_t length;
   if (section == sysex::kSectionSystem) {
-    if (part != 0x00) Refuse(at + 6, "Adresse 00 " + Hex(part) + " gibt es nicht");
+    if (part != 0x00) Refuse(at + 6, Arg(Tr("dazur", "Adresse 00 %1 gibt es nicht"), {Hex(part)}));
     form = Form::System;
     length = kSingleBytes;
   } else if (section == sysex::kSectionSound && part == 0x00) {
     form = Form::Effect;
     length = kSingleBytes;
   } else if (section == sysex::kSectionSound) {
-    if (part > kPartCount) Refuse(at + 6, "Part " + Hex(part) + " gibt es nicht");
+    if (part > kPartCount) Refuse(at + 6, Arg(Tr("dazur", "Part %1 gibt es nicht"), {Hex(part)}));
     form = Form::Sound;
     length = kSoundBytes;
   } else if (section >= PercSetLetter(0) && section <= PercSetLetter(static_cast<std::uint8_t>(kPercSets - 1))) {
-    if (part >= kPercSlots) Refuse(at + 6, "Note " + Hex(part) + " gibt es nicht");
+    if (part >= kPercSlots) Refuse(at + 6, Arg(Tr("dazur", "Note %1 gibt es nicht"), {Hex(part)}));
     form = Form::PercEntry;
     length = kEntryBytes;
   } else {
-    Refuse(at + 5, "Bereich " + Hex(section) + " gibt es nicht");
+    Refuse(at + 5, Arg(Tr("dazur", "Bereich %1 gibt es nicht"), {Hex(section)}));
   }
   if (m.size() < length) {
-    Refuse(at + last, "die Nachricht endet zu früh (F7 nach " + std::to_string(m.size()) + " statt " +
-                          std::to_string(length) + " Bytes)");
+    Refuse(at + last, Arg(Tr("dazur", "die Nachricht endet zu früh (F7 nach %1 statt %2 Bytes)"),
+                          {std::to_string(m.size()), std::to_string(length)}));
   }
-  if (m.size() > length) Refuse(at + length - 1, Hex(m[length - 1]) + " statt F7: die Nachricht ist zu lang");
+  if (m.size() > length) {
+    Refuse(at + length - 1, Arg(Tr("dazur", "%1 statt F7: die Nachricht ist zu lang"), {Hex(m[length - 1])}));
+  }
 
   switch (form) {
     case Form::System:
-      if (m[7] > kLastSystemParameter) Refuse(at + 7, "Systemparameter " + Hex(m[7]) + " gehört nicht in die Datei");
+      if (m[7] > kLastSystemParameter) {
+        Refuse(at + 7, Arg(Tr("dazur", "Systemparameter %1 gehört nicht in die Datei"), {Hex(m[7])}));
+      }
       backup.system[m[7]] = m[8];
       return;
     case Form::Effect:
       if (m[7] < kFirstEffect || m[7] > kLastEffect) {
-        Refuse(at + 7, "Effektparameter " + Hex(m[7]) + " gehört nicht in die Datei");
+        Refuse(at + 7, Arg(Tr("dazur", "Effektparameter %1 gehört nicht in die Datei"), {Hex(m[7])}));
       }
       backup.effects[m[7] - kFirstEffect] = m[8];
       return;
     case Form::Sound: {
-      if (m[7] != 0x00) Refuse(at + 7, "ein Sound beginnt bei Parameter 00, nicht " + Hex(m[7]));
+      if (m[7] != 0x00) Refuse(at + 7, Arg(Tr("dazur", "ein Sound beginnt bei Parameter 00, nicht %1"), {Hex(m[7])}));
       SoundDumpParameters sound;
       std::copy_n(m.begin() + 8, sound.size(), sound.begin());
       backup.sounds[part - 1] = sound;
       return;
     }
     case Form::PercEntry: {
-      if (m[7] != 0x00) Refuse(at + 7, "ein Eintrag beginnt bei Parameter 00, nicht " + Hex(m[7]));
+      if (m[7] != 0x00) {
+        Refuse(at + 7, Arg(Tr("dazur", "ein Eintrag beginnt bei Parameter 00, nicht %1"), {Hex(m[7])}));
+      }
       PercSetEntry entry;
       for (std::size_t j = 0; j < entry.size(); ++j) {
-        if (m[8 + j] > 0x0F) Refuse(at + 8 + j, Hex(m[8 + j]) + " ist kein Nibble");
+        if (m[8 + j] > 0x0F) Refuse(at + 8 + j, Arg(Tr("dazur", "%1 ist kein Nibble"), {Hex(m[8 + j])}));
         entry[j] = m[8 + j];
       }
       backup.percSets[section - PercSetLetter(0)][part] = entry;
@@ -121,18 +133,21 @@ void TakeMessage(std::span<const std::uint8_t> m, std::size_t at, DeviceBackup& 
 // message of data bytes.
 template <class Take>
 void ForEachMessage(std::span<const std::uint8_t> bytes, Take take) {
-  if (bytes.size() > kMaxSyxFileBytes) Refuse(kMaxSyxFileBytes, "die Datei ist größer als 1 MB");
+  if (bytes.size() > kMaxSyxFileBytes) Refuse(kMaxSyxFileBytes, Tr("dazur", "die Datei ist größer als 1 MB"));
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t start = pos;
-    if (bytes[pos] != sysex::kStart) Refuse(pos, Hex(bytes[pos]) + " statt F0 am Anfang einer Nachricht");
+    if (bytes[pos] != sysex::kStart) {
+      Refuse(pos, Arg(Tr("dazur", "%1 statt F0 am Anfang einer Nachricht"), {Hex(bytes[pos])}));
+    }
     ++pos;
     while (pos < bytes.size() && bytes[pos] != sysex::kEnd) {
-      if (bytes[pos] > 0x7F) Refuse(pos, Hex(bytes[pos]) + " ist kein Datenbyte");
+      if (bytes[pos] > 0x7F) Refuse(pos, Arg(Tr("dazur", "%1 ist kein Datenbyte"), {Hex(bytes[pos])}));
       ++pos;
     }
     if (pos == bytes.size()) {
-      Refuse(bytes.size(), "die Datei endet in der Nachricht ab Byte " + std::to_string(start) + " (F7 fehlt)");
+      Refuse(bytes.size(), Arg(Tr("dazur", "die Datei endet in der Nachricht ab Byte %1 (F7 fehlt)"),
+                               {std::to_string(start)}));
     }
     ++pos;
     take(bytes.subspan(start, pos - start), start);
@@ -248,7 +263,7 @@ std::optional<std::string> ReadSoundSyxFile(TDeviceState& state, const std::file
   const auto& own = sounds.at(static_cast<std::size_t>(part - 1));
   if (!own) {
     const auto other = std::find_if(sounds.begin(), sounds.end(), [](const auto& s) { return s.has_value(); });
-    if (other == sounds.end()) throw FileError("Die Datei enthält keinen Sound", fileName);
+    if (other == sounds.end()) throw FileError(Tr("dazur", "Die Datei enthält keinen Sound"), fileName);
     return WrongPartText(static_cast<std::uint8_t>(other - sounds.begin() + 1), part);
   }
   SoundPartRecord record{};
@@ -280,11 +295,14 @@ PercSet ReadPercSetSyxFile(const std::filesystem::path& fileName, std::uint8_t s
   std::optional<PercSet> only;
   for (std::size_t s = 0; s < kPercSets; ++s) {
     if (auto whole = backup.WholePercSet(s)) {
-      if (only) throw FileError("Die Datei enthält kein vollständiges PercSet " + std::to_string(set), fileName);
+      if (only) {
+        throw FileError(Arg(Tr("dazur", "Die Datei enthält kein vollständiges PercSet %1"), {std::to_string(set)}),
+                        fileName);
+      }
       only = whole;
     }
   }
-  if (!only) throw FileError("Die Datei enthält kein vollständiges PercSet", fileName);
+  if (!only) throw FileError(Tr("dazur", "Die Datei enthält kein vollständiges PercSet"), fileName);
   return *only;
 }
 

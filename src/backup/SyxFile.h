@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/DeviceState.h"
+#include "app/Tr.h"
 
 namespace dazur::backup {
 
@@ -26,7 +27,7 @@ inline constexpr std::size_t kSystemParameters = 9;   // 00 .. 08
 inline constexpr std::size_t kEffectParameters = 14;  // 09 .. 16
 // No file of the device comes near this; a larger one is not read at all.
 inline constexpr std::size_t kMaxSyxFileBytes = 1024 * 1024;
-inline constexpr const char* kBadSyxText = "Ungültige SysEx-Datei";
+inline constexpr const char* kBadSyxText = DAZUR_TR_NOOP("dazur", "Ungültige SysEx-Datei");
 
 using Message = std::vector<std::uint8_t>;
 

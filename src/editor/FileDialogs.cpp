@@ -19,8 +19,8 @@ QString RunModally(QFileDialog& dialog) {
 bool AskYesNo(const QString& question, const QString& title) {
   QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());
-  box.button(QMessageBox::Yes)->setText("Ja");
-  box.button(QMessageBox::No)->setText("Nein");
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("dazur::FileDialogs", "Ja"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("dazur::FileDialogs", "Nein"));
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
@@ -70,12 +70,12 @@ QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const Q
 QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName,
                            const QString& start) {
   QFileDialog dialog(owner_, title, start);
-  // Qt's own dialog: its labels can be given in German and it behaves alike everywhere.
+  // Qt's own dialog: its labels can be given in the program's language and it behaves alike everywhere.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(kDzrFilter);
-  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(kSyxFilter).front());
+  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(tr(kDzrFilter));
+  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(tr(kSyxFilter)).front());
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(kind == FileKind::Syx ? kSyxExtension : kDzrExtension);
   // The suffix a name without one gets follows the filter chosen.
@@ -84,16 +84,17 @@ QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const
     if (filter.contains("*.dzr")) dialog.setDefaultSuffix(kDzrExtension);
   });
   if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
-  // The question is asked below, in German.
+  // The question is asked below, in the program's language.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
-  dialog.setLabelText(QFileDialog::FileName, "Dateiname:");
-  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
-  dialog.setLabelText(QFileDialog::Accept, save ? "Speichern" : "Öffnen");
-  dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
+  dialog.setLabelText(QFileDialog::LookIn, tr("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, tr("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, tr("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, save ? tr("Speichern") : tr("Öffnen"));
+  dialog.setLabelText(QFileDialog::Reject, tr("Abbrechen"));
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
   if (chosen.isEmpty() || !save || !QFileInfo::exists(chosen)) return chosen;
-  const QString question = QFileInfo(chosen).fileName() + " ist bereits vorhanden.\nMöchten Sie sie ersetzen?";
+  const QString question =
+      tr("%1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?").arg(QFileInfo(chosen).fileName());
   const bool replace = ConfirmReplace ? ConfirmReplace(question, title) : AskYesNo(question, title);
   return replace ? chosen : QString();
 }

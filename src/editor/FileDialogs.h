@@ -1,7 +1,8 @@
 #pragma once
 // The main window's one open and one save dialog for sound and percussion set files, lent to the
 // percussion set window: extension "dzr", the files' filter, the program's folder to start in,
-// German labels, and a German question before a save replaces a file.
+// labels in the program's language, and a question before a save replaces a file.
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,9 +14,11 @@ namespace dazur {
 class SettingsFile;
 
 inline const char* const kDzrExtension = "dzr";
-inline const char* const kDzrFilter = "dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*";
+// Translated where a dialog shows them; a translation keeps the patterns.
+inline const char* const kDzrFilter =
+    QT_TRANSLATE_NOOP("dazur::FileDialogs", "dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*");
 inline const char* const kSyxExtension = "syx";
-inline const char* const kSyxFilter = "SysEx| *.syx";
+inline const char* const kSyxFilter = QT_TRANSLATE_NOOP("dazur::FileDialogs", "SysEx| *.syx");
 
 // What a dialog offers: the program's own files, the same or a standard .syx, or .syx only.
 enum class FileKind { Dzr, DzrOrSyx, Syx };
@@ -29,6 +32,8 @@ bool IsSyxFile(const QString& fileName);
 QStringList NameFilters(const QString& filter);
 
 class FileDialogs {
+  Q_DECLARE_TR_FUNCTIONS(dazur::FileDialogs)
+
  public:
   explicit FileDialogs(QWidget* owner) : owner_(owner) {}
 

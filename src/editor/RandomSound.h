@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/DeviceState.h"
+#include "app/Tr.h"
 
 namespace dazur {
 
@@ -29,32 +30,32 @@ inline constexpr std::size_t kRandomParameterCount = 25;
 
 // The boxes in the order DO draws them.
 inline constexpr std::array<RandomParameter, kRandomParameterCount> kRandomParameters{{
-    {"chkWave", "Wave", RandomGroup::Main, 0, 3, 0, 0, true},
-    {"chkLevel", "Level", RandomGroup::Main, 1, 4, 0, 127},
-    {"chkTune", "Tune", RandomGroup::Main, 2, 9, 0, 127},
-    {"chkGlide", "Glide Time", RandomGroup::Main, 3, 28, 0, 127},
-    {"chkAccent", "Accent", RandomGroup::Main, 4, 30, 0, 127},
-    {"chkEnvelope", "Envelope", RandomGroup::Mod, 0, 19, 0, 127},
-    {"chkDynamic", "Dynamic", RandomGroup::Mod, 1, 20, 0, 127},
-    {"chkAttack", "Attack", RandomGroup::Adsr, 0, 14, 0, 127},
-    {"chkDecay", "Decay", RandomGroup::Adsr, 1, 15, 0, 127},
-    {"chkSustain", "Sustain", RandomGroup::Adsr, 2, 16, 0, 127},
-    {"chkRelease", "Release", RandomGroup::Adsr, 3, 17, 0, 127},
-    {"chkMixLevel", "Level", RandomGroup::Mixer, 0, 8, 0, 127},
-    {"chkMixFx1", "FX1 Send", RandomGroup::Mixer, 1, 6, 0, 127},
-    {"chkMixFx2", "FX2 Send", RandomGroup::Mixer, 2, 7, 0, 127},
-    {"chkMixPanning", "Panning", RandomGroup::Mixer, 3, 5, 0, 127},
-    {"chkLFOWave", "Wave", RandomGroup::Lfo, 5, 21, 0, 4},
-    {"chkLFORate", "Rate", RandomGroup::Lfo, 0, 22, 0, 120},
-    {"chkLFODepth", "Depth", RandomGroup::Lfo, 1, 23, 0, 127},
-    {"chkLFOPitch", "LFO -> VCO", RandomGroup::Lfo, 2, 24, 0, 127},
-    {"chkLFOFilter", "LFO -> VCF", RandomGroup::Lfo, 3, 25, 0, 127},
-    {"chkLFOADSR", "LFO -> VCA", RandomGroup::Lfo, 4, 26, 0, 127},
+    {"chkWave", DAZUR_TR_NOOP("dazur", "Wave"), RandomGroup::Main, 0, 3, 0, 0, true},
+    {"chkLevel", DAZUR_TR_NOOP("dazur", "Level"), RandomGroup::Main, 1, 4, 0, 127},
+    {"chkTune", DAZUR_TR_NOOP("dazur", "Tune"), RandomGroup::Main, 2, 9, 0, 127},
+    {"chkGlide", DAZUR_TR_NOOP("dazur", "Glide Time"), RandomGroup::Main, 3, 28, 0, 127},
+    {"chkAccent", DAZUR_TR_NOOP("dazur", "Accent"), RandomGroup::Main, 4, 30, 0, 127},
+    {"chkEnvelope", DAZUR_TR_NOOP("dazur", "Envelope"), RandomGroup::Mod, 0, 19, 0, 127},
+    {"chkDynamic", DAZUR_TR_NOOP("dazur", "Dynamic"), RandomGroup::Mod, 1, 20, 0, 127},
+    {"chkAttack", DAZUR_TR_NOOP("dazur", "Attack"), RandomGroup::Adsr, 0, 14, 0, 127},
+    {"chkDecay", DAZUR_TR_NOOP("dazur", "Decay"), RandomGroup::Adsr, 1, 15, 0, 127},
+    {"chkSustain", DAZUR_TR_NOOP("dazur", "Sustain"), RandomGroup::Adsr, 2, 16, 0, 127},
+    {"chkRelease", DAZUR_TR_NOOP("dazur", "Release"), RandomGroup::Adsr, 3, 17, 0, 127},
+    {"chkMixLevel", DAZUR_TR_NOOP("dazur", "Level"), RandomGroup::Mixer, 0, 8, 0, 127},
+    {"chkMixFx1", DAZUR_TR_NOOP("dazur", "FX1 Send"), RandomGroup::Mixer, 1, 6, 0, 127},
+    {"chkMixFx2", DAZUR_TR_NOOP("dazur", "FX2 Send"), RandomGroup::Mixer, 2, 7, 0, 127},
+    {"chkMixPanning", DAZUR_TR_NOOP("dazur", "Panning"), RandomGroup::Mixer, 3, 5, 0, 127},
+    {"chkLFOWave", DAZUR_TR_NOOP("dazur", "Wave"), RandomGroup::Lfo, 5, 21, 0, 4},
+    {"chkLFORate", DAZUR_TR_NOOP("dazur", "Rate"), RandomGroup::Lfo, 0, 22, 0, 120},
+    {"chkLFODepth", DAZUR_TR_NOOP("dazur", "Depth"), RandomGroup::Lfo, 1, 23, 0, 127},
+    {"chkLFOPitch", DAZUR_TR_NOOP("dazur", "LFO -> VCO"), RandomGroup::Lfo, 2, 24, 0, 127},
+    {"chkLFOFilter", DAZUR_TR_NOOP("dazur", "LFO -> VCF"), RandomGroup::Lfo, 3, 25, 0, 127},
+    {"chkLFOADSR", DAZUR_TR_NOOP("dazur", "LFO -> VCA"), RandomGroup::Lfo, 4, 26, 0, 127},
     // The device's drive starts at 27, as the main window's slider does.
-    {"chkFilterDrive", "Filter Drive", RandomGroup::Filter, 0, 11, 27, 127},
-    {"chkCutoff", "Cutoff", RandomGroup::Filter, 1, 12, 0, 127},
-    {"chkReso", "Resonance", RandomGroup::Filter, 2, 13, 0, 127},
-    {"chkVCAGate", "VCA Gate", RandomGroup::Filter, 3, 18, 0, 1},
+    {"chkFilterDrive", DAZUR_TR_NOOP("dazur", "Filter Drive"), RandomGroup::Filter, 0, 11, 27, 127},
+    {"chkCutoff", DAZUR_TR_NOOP("dazur", "Cutoff"), RandomGroup::Filter, 1, 12, 0, 127},
+    {"chkReso", DAZUR_TR_NOOP("dazur", "Resonance"), RandomGroup::Filter, 2, 13, 0, 127},
+    {"chkVCAGate", DAZUR_TR_NOOP("dazur", "VCA Gate"), RandomGroup::Filter, 3, 18, 0, 1},
 }};
 
 using RandomTicks = std::array<bool, kRandomParameterCount>;  // index into kRandomParameters

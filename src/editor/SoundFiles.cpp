@@ -12,8 +12,8 @@ std::string PartName(int part) {
 }
 
 void CheckLength(std::span<const std::uint8_t> bytes, std::size_t length) {
-  if (bytes.size() < length) throw FileError(kPastEndOfFileText);
-  if (bytes.size() > length) throw FileError(kBadContentText);
+  if (bytes.size() < length) throw FileError(Tr("dazur", kPastEndOfFileText));
+  if (bytes.size() > length) throw FileError(Tr("dazur", kBadContentText));
 }
 
 // Runs a parser over a file's bytes; its refusal then names the file.
@@ -30,14 +30,14 @@ auto Naming(const std::filesystem::path& fileName, Parse parse) {
 
 int SoundFilePart(std::span<const std::uint8_t> bytes) {
   CheckLength(bytes, kSoundFileSize);
-  if (bytes[0] < kKick || bytes[0] > kBass) throw FileError(kBadContentText);
+  if (bytes[0] < kKick || bytes[0] > kBass) throw FileError(Tr("dazur", kBadContentText));
   return bytes[0];
 }
 
 SoundPartRecord ParseSoundFile(std::span<const std::uint8_t> bytes) {
   SoundFilePart(bytes);
   if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > 0x7F; })) {
-    throw FileError(kBadContentText);
+    throw FileError(Tr("dazur", kBadContentText));
   }
   SoundPartRecord record{};
   std::copy(bytes.begin(), bytes.end(), record.begin());
@@ -47,7 +47,7 @@ SoundPartRecord ParseSoundFile(std::span<const std::uint8_t> bytes) {
 PercSet ParsePercSet(std::span<const std::uint8_t> bytes) {
   CheckLength(bytes, kPercSetFileSize);
   if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > 0x0F; })) {
-    throw FileError(kBadContentText);
+    throw FileError(Tr("dazur", kBadContentText));
   }
   PercSet set{};
   for (std::size_t slot = 0; slot < set.size(); ++slot) {
@@ -58,7 +58,7 @@ PercSet ParsePercSet(std::span<const std::uint8_t> bytes) {
 }
 
 std::string WrongPartText(std::uint8_t filePart, int part) {
-  return "Kann keinen " + PartName(filePart) + " nach " + PartName(part) + " laden !!!";
+  return Arg(Tr("dazur", "Kann keinen %1 nach %2 laden !!!"), {PartName(filePart), PartName(part)});
 }
 
 void WriteSoundFile(TDeviceState& state, const std::filesystem::path& fileName, int part) {

@@ -20,10 +20,10 @@ namespace dazur {
 inline constexpr std::size_t kSoundFileSize = 31;
 inline constexpr std::size_t kPercSetFileSize = 144;
 
-inline const char* const kPastEndOfFileText = "Versuch hinter dem Dateiende zu lesen";
+inline const char* const kPastEndOfFileText = DAZUR_TR_NOOP("dazur", "Versuch hinter dem Dateiende zu lesen");
 // A file of another length, a part number no part has, bytes that no sound or set of the device
 // holds (sent on, they would break the SysEx frame).
-inline const char* const kBadContentText = "Ungültiges Dateiformat";
+inline const char* const kBadContentText = DAZUR_TR_NOOP("dazur", "Ungültiges Dateiformat");
 
 // The part a sound file is for, 1 .. 5 (its first byte). Raises FileError without the file's
 // name for fewer than 31 bytes (kPastEndOfFileText), more, or another first byte (kBadContentText).

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Tr.h"
+
 namespace dazur {
 
 enum class LabelRule {
@@ -36,28 +38,50 @@ struct SoundSlider {
 };
 
 inline constexpr std::array<SoundSlider, 22> kSoundSliders{{
-    {"slbLevel", "slbLevelChange", "lblLevelWert", "Level", 0x03, 4, 0, 127, false, LabelRule::Decimal},
-    {"slbMixPan", "slbMixPanChange", "lblMixPanWert", "Panning", 0x04, 5, 0, 127, false, LabelRule::Panning},
-    {"slbFX1Send", "slbFX1SendChange", "lblFx1SendWert", "FX1", 0x05, 6, 0, 127, true, LabelRule::Decimal},
-    {"slbFX2Send", "slbFX2SendChange", "lblFx2SendWert", "FX2", 0x06, 7, 0, 127, true, LabelRule::Decimal},
-    {"slbMixLevel", "slbMixLevelChange", "lblMixLevelWert", "LEV", 0x07, 8, 0, 127, true, LabelRule::Decimal},
-    {"slbTune", "slbTuneChange", "lblTuneWert", "Tune", 0x08, 9, 0, 127, false, LabelRule::SignedOffset},
-    {"slbFilterDrive", "slbFilterDriveChange", "lblFilterDriveWert", "Filter Drive", 0x0A, 11, 27, 127, false, LabelRule::DriveOffset},
-    {"slbCutoff", "slbCutoffChange", "lblCutoffWert", "Cutoff", 0x0B, 12, 0, 127, false, LabelRule::Decimal},
-    {"slbReso", "slbResoChange", "lblResoWert", "Resonance", 0x0C, 13, 0, 127, false, LabelRule::Decimal},
-    {"slbAttack", "slbAttackChange", "lblAttackWert", "A", 0x0D, 14, 0, 127, true, LabelRule::Decimal},
-    {"slbDecay", "slbDecayChange", "lblDecayWert", "D", 0x0E, 15, 0, 127, true, LabelRule::Decimal},
-    {"slbSustain", "slbSustainChange", "lblSustainWert", "S", 0x0F, 16, 0, 127, true, LabelRule::Decimal},
-    {"slbRelease", "slbReleaseChange", "lblReleaseWert", "R", 0x10, 17, 0, 127, true, LabelRule::Decimal},
-    {"slbVCF", "slbVCFChange", "lblVCFWert", "Envelope-Modulation", 0x12, 19, 0, 127, false, LabelRule::Decimal},
-    {"slbDynVCF", "slbDynVCFChange", "lblDynVCFWert", "Dynamic-Modulation", 0x13, 20, 0, 127, false, LabelRule::Decimal},
-    {"slbLFORate", "slbLFORateChange", "lblLFORateWert", "Rate", 0x15, 22, 0, 120, false, LabelRule::Decimal},
-    {"slbLFODepth", "slbLFODepthChange", "lblLFODepthWert", "Depth", 0x16, 23, 0, 127, false, LabelRule::Decimal},
-    {"slbLFOPitch", "slbLFOPitchChange", "lblLFOPitchWert", "LFO -> VCO", 0x17, 24, 0, 127, false, LabelRule::Decimal},
-    {"slbLFOFilter", "slbLFOFilterChange", "lblLFOFilterWert", "LFO -> VCF", 0x18, 25, 0, 127, false, LabelRule::Decimal},
-    {"slbLFOADSR", "slbLFOADSRChange", "lblLFOADSRWert", "LFO -> VCA", 0x19, 26, 0, 127, false, LabelRule::Decimal},
-    {"slbGlideTime", "slbGlideTimeChange", "lblGlideTimeWert", "Glide Time", 0x1B, 28, 0, 127, false, LabelRule::Decimal},
-    {"slbAccent", "slbAccentChange", "lblAccentWert", "Accent", 0x1D, 30, 0, 127, false, LabelRule::Decimal},
+    {"slbLevel", "slbLevelChange", "lblLevelWert", DAZUR_TR_NOOP("dazur", "Level"),
+     0x03, 4, 0, 127, false, LabelRule::Decimal},
+    {"slbMixPan", "slbMixPanChange", "lblMixPanWert", DAZUR_TR_NOOP("dazur", "Panning"),
+     0x04, 5, 0, 127, false, LabelRule::Panning},
+    {"slbFX1Send", "slbFX1SendChange", "lblFx1SendWert", DAZUR_TR_NOOP("dazur", "FX1"),
+     0x05, 6, 0, 127, true, LabelRule::Decimal},
+    {"slbFX2Send", "slbFX2SendChange", "lblFx2SendWert", DAZUR_TR_NOOP("dazur", "FX2"),
+     0x06, 7, 0, 127, true, LabelRule::Decimal},
+    {"slbMixLevel", "slbMixLevelChange", "lblMixLevelWert", DAZUR_TR_NOOP("dazur", "LEV"),
+     0x07, 8, 0, 127, true, LabelRule::Decimal},
+    {"slbTune", "slbTuneChange", "lblTuneWert", DAZUR_TR_NOOP("dazur", "Tune"),
+     0x08, 9, 0, 127, false, LabelRule::SignedOffset},
+    {"slbFilterDrive", "slbFilterDriveChange", "lblFilterDriveWert", DAZUR_TR_NOOP("dazur", "Filter Drive"),
+     0x0A, 11, 27, 127, false, LabelRule::DriveOffset},
+    {"slbCutoff", "slbCutoffChange", "lblCutoffWert", DAZUR_TR_NOOP("dazur", "Cutoff"),
+     0x0B, 12, 0, 127, false, LabelRule::Decimal},
+    {"slbReso", "slbResoChange", "lblResoWert", DAZUR_TR_NOOP("dazur", "Resonance"),
+     0x0C, 13, 0, 127, false, LabelRule::Decimal},
+    {"slbAttack", "slbAttackChange", "lblAttackWert", DAZUR_TR_NOOP("dazur", "A"),
+     0x0D, 14, 0, 127, true, LabelRule::Decimal},
+    {"slbDecay", "slbDecayChange", "lblDecayWert", DAZUR_TR_NOOP("dazur", "D"),
+     0x0E, 15, 0, 127, true, LabelRule::Decimal},
+    {"slbSustain", "slbSustainChange", "lblSustainWert", DAZUR_TR_NOOP("dazur", "S"),
+     0x0F, 16, 0, 127, true, LabelRule::Decimal},
+    {"slbRelease", "slbReleaseChange", "lblReleaseWert", DAZUR_TR_NOOP("dazur", "R"),
+     0x10, 17, 0, 127, true, LabelRule::Decimal},
+    {"slbVCF", "slbVCFChange", "lblVCFWert", DAZUR_TR_NOOP("dazur", "Envelope-Modulation"),
+     0x12, 19, 0, 127, false, LabelRule::Decimal},
+    {"slbDynVCF", "slbDynVCFChange", "lblDynVCFWert", DAZUR_TR_NOOP("dazur", "Dynamic-Modulation"),
+     0x13, 20, 0, 127, false, LabelRule::Decimal},
+    {"slbLFORate", "slbLFORateChange", "lblLFORateWert", DAZUR_TR_NOOP("dazur", "Rate"),
+     0x15, 22, 0, 120, false, LabelRule::Decimal},
+    {"slbLFODepth", "slbLFODepthChange", "lblLFODepthWert", DAZUR_TR_NOOP("dazur", "Depth"),
+     0x16, 23, 0, 127, false, LabelRule::Decimal},
+    {"slbLFOPitch", "slbLFOPitchChange", "lblLFOPitchWert", DAZUR_TR_NOOP("dazur", "LFO -> VCO"),
+     0x17, 24, 0, 127, false, LabelRule::Decimal},
+    {"slbLFOFilter", "slbLFOFilterChange", "lblLFOFilterWert", DAZUR_TR_NOOP("dazur", "LFO -> VCF"),
+     0x18, 25, 0, 127, false, LabelRule::Decimal},
+    {"slbLFOADSR", "slbLFOADSRChange", "lblLFOADSRWert", DAZUR_TR_NOOP("dazur", "LFO -> VCA"),
+     0x19, 26, 0, 127, false, LabelRule::Decimal},
+    {"slbGlideTime", "slbGlideTimeChange", "lblGlideTimeWert", DAZUR_TR_NOOP("dazur", "Glide Time"),
+     0x1B, 28, 0, 127, false, LabelRule::Decimal},
+    {"slbAccent", "slbAccentChange", "lblAccentWert", DAZUR_TR_NOOP("dazur", "Accent"),
+     0x1D, 30, 0, 127, false, LabelRule::Decimal},
 }};
 
 const SoundSlider* FindSoundSlider(std::string_view control);
@@ -69,8 +93,12 @@ struct SoundChoice {
   std::array<std::string_view, 5> controls;  // unused trailing entries are empty
   std::array<std::string_view, 5> captions;
 };
-inline constexpr SoundChoice kFilterType{0x09, 10, {"rdbLP24", "rdbLP12", "rdbHP12"}, {"LP24", "LP12", "HP12"}};
-inline constexpr SoundChoice kVcaGate{0x11, 18, {"rdbVCAGateOff", "rdbVCAGateOn"}, {"VCA Gate Off", "VCA Gate On"}};
+inline constexpr SoundChoice kFilterType{
+    0x09, 10, {"rdbLP24", "rdbLP12", "rdbHP12"},
+    {DAZUR_TR_NOOP("dazur", "LP24"), DAZUR_TR_NOOP("dazur", "LP12"), DAZUR_TR_NOOP("dazur", "HP12")}};
+inline constexpr SoundChoice kVcaGate{
+    0x11, 18, {"rdbVCAGateOff", "rdbVCAGateOn"},
+    {DAZUR_TR_NOOP("dazur", "VCA Gate Off"), DAZUR_TR_NOOP("dazur", "VCA Gate On")}};
 inline constexpr SoundChoice kLfoWave{0x14, 21, {"btSine", "btUpSaw", "btDwnSaw", "btSquare", "btRandom"}, {}};
 // The wave list (cmbSound): the value is the selected index; for Percussion the perc set number.
 inline constexpr std::uint8_t kWaveWire = 0x02, kWaveRecordByte = 3;

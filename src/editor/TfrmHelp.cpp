@@ -11,12 +11,12 @@ namespace dazur {
 
 QString TfrmHelp::GuideResource() {
   // The file name is the translated text, so the guide follows the language of every other text.
-  return QStringLiteral(":/guide/") + QCoreApplication::translate("TfrmHelp", "user-guide.de.md");
+  return QStringLiteral(":/guide/") + tr("user-guide.de.md");
 }
 
 TfrmHelp::TfrmHelp(WindowOpener& windows, QWidget* parent)
-    : TBorderlessWindow(QCoreApplication::translate("TfrmHelp", "Hilfe"),
-                        QCoreApplication::translate("TfrmHelp", " Hilfe"), QSize(560, 600), parent) {
+    : TBorderlessWindow(tr("Hilfe"),
+                        tr(" Hilfe"), QSize(560, 600), parent) {
   setObjectName("frmHelp");
   auto* frame = widgets::FlatPanel(this, "panHelp", QRect(3, 3, 554, 594));
   panWindow->setParent(frame);
@@ -25,7 +25,7 @@ TfrmHelp::TfrmHelp(WindowOpener& windows, QWidget* parent)
   PlaceTitle(QRect(6, 6, 498, 17), 508, 530);
 
   text_ = new QTextBrowser(frame);
-  widgets::Name(text_, "txtGuide", QCoreApplication::translate("TfrmHelp", "Kurzanleitung"));
+  widgets::Name(text_, "txtGuide", tr("Kurzanleitung"));
   text_->setGeometry(6, 30, 542, 532);
   text_->setOpenExternalLinks(true);
   QFile guide(GuideResource());
@@ -36,7 +36,7 @@ TfrmHelp::TfrmHelp(WindowOpener& windows, QWidget* parent)
     text_->setPlainText(guide.fileName());
   }
 
-  auto* about = widgets::FlatButton(frame, "btAbout", QCoreApplication::translate("TfrmHelp", "Über dazur"), "",
+  auto* about = widgets::FlatButton(frame, "btAbout", tr("Über dazur"), "",
                                     QRect(6, 570, 97, 17));
   connect(about, &QPushButton::clicked, this, Guarded([&windows] { windows.ShowWindow(Window::Info); }));
   auto* ok = widgets::FlatButton(frame, "btnOK", "OK", "", QRect(491, 570, 57, 17));

@@ -13,6 +13,7 @@
 #include "app/ErrorText.h"
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
+#include "app/Tr.h"
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
@@ -90,12 +91,21 @@ struct PartButton {
   int x;
 };
 constexpr PartButton kPartButtons[kPartCount] = {
-    {"btKick", "KICK", "Kick editieren", 8},         {"btSnare", "SNARE", "Snare editieren", 59},
-    {"btHihat", "HIHAT", "Hihat editieren", 110},    {"btPerc", "PERC", "Percussion editieren", 161},
-    {"btBass", "BASS", "Bass editieren", 263},
+    {"btKick", QT_TRANSLATE_NOOP("dazur::TfrmMain", "KICK"),
+     QT_TRANSLATE_NOOP("dazur::TfrmMain", "Kick editieren"), 8},
+    {"btSnare", QT_TRANSLATE_NOOP("dazur::TfrmMain", "SNARE"),
+     QT_TRANSLATE_NOOP("dazur::TfrmMain", "Snare editieren"), 59},
+    {"btHihat", QT_TRANSLATE_NOOP("dazur::TfrmMain", "HIHAT"),
+     QT_TRANSLATE_NOOP("dazur::TfrmMain", "Hihat editieren"), 110},
+    {"btPerc", QT_TRANSLATE_NOOP("dazur::TfrmMain", "PERC"),
+     QT_TRANSLATE_NOOP("dazur::TfrmMain", "Percussion editieren"), 161},
+    {"btBass", QT_TRANSLATE_NOOP("dazur::TfrmMain", "BASS"),
+     QT_TRANSLATE_NOOP("dazur::TfrmMain", "Bass editieren"), 263},
 };
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text of the parameter tables, in the user's language.
+QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // The part names the sound file dialogs' titles begin with.
 const char* const kPartTitles[kPartCount] = {"KICK", "SNARE", "HIHAT", "PERCUSSION", "BASS"};
@@ -190,24 +200,25 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
     void (TfrmMain::*handler)();
   };
   const Tool tools[] = {
-      {"btOpen", "Sound öffnen...", widgets::Glyph::Open, 1, &TfrmMain::btOpenClick},
-      {"btSave", "Sound speichern...", widgets::Glyph::Save, 24, &TfrmMain::btSaveClick},
-      {"btSystem", "System Parameter", widgets::Glyph::System, 55, &TfrmMain::btSystemClick},
-      {"btEffekt", "Effekt Parameter", widgets::Glyph::Effect, 78, &TfrmMain::btEffektClick},
-      {"btMixer", "Mix Parameter", widgets::Glyph::Mixer, 101, &TfrmMain::btMixerClick},
-      {"btRnd", "Zufalls Sound erzeugen", widgets::Glyph::Random, 124, &TfrmMain::btRndClick},
-      {"btFreePad", "Controll Pad", widgets::Glyph::Pad, 147, &TfrmMain::btFreePadClick},
-      {"btMidi", "Midi Setup", widgets::Glyph::Midi, 178, &TfrmMain::btMidiClick},
-      {"btUndo", "Rückgängig", widgets::Glyph::Undo, 209, &TfrmMain::btUndoClick},
-      {"btRedo", "Wiederholen", widgets::Glyph::Redo, 232, &TfrmMain::btRedoClick},
-      {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
-      {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
-      {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
-      {"btGuide", "Hilfe", widgets::Glyph::Guide, 466, &TfrmMain::btGuideClick},
-      {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
+      {"btOpen", QT_TR_NOOP("Sound öffnen..."), widgets::Glyph::Open, 1, &TfrmMain::btOpenClick},
+      {"btSave", QT_TR_NOOP("Sound speichern..."), widgets::Glyph::Save, 24, &TfrmMain::btSaveClick},
+      {"btSystem", QT_TR_NOOP("System Parameter"), widgets::Glyph::System, 55, &TfrmMain::btSystemClick},
+      {"btEffekt", QT_TR_NOOP("Effekt Parameter"), widgets::Glyph::Effect, 78, &TfrmMain::btEffektClick},
+      {"btMixer", QT_TR_NOOP("Mix Parameter"), widgets::Glyph::Mixer, 101, &TfrmMain::btMixerClick},
+      {"btRnd", QT_TR_NOOP("Zufalls Sound erzeugen"), widgets::Glyph::Random, 124, &TfrmMain::btRndClick},
+      {"btFreePad", QT_TR_NOOP("Controll Pad"), widgets::Glyph::Pad, 147, &TfrmMain::btFreePadClick},
+      {"btMidi", QT_TR_NOOP("Midi Setup"), widgets::Glyph::Midi, 178, &TfrmMain::btMidiClick},
+      {"btUndo", QT_TR_NOOP("Rückgängig"), widgets::Glyph::Undo, 209, &TfrmMain::btUndoClick},
+      {"btRedo", QT_TR_NOOP("Wiederholen"), widgets::Glyph::Redo, 232, &TfrmMain::btRedoClick},
+      {"btHistory", QT_TR_NOOP("Verlauf"), widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
+      {"btBackup", QT_TR_NOOP("Gerät sichern..."), widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
+      {"btRestore", QT_TR_NOOP("Gerät wiederherstellen..."), widgets::Glyph::Restore, 317,
+       &TfrmMain::btRestoreClick},
+      {"btGuide", QT_TR_NOOP("Hilfe"), widgets::Glyph::Guide, 466, &TfrmMain::btGuideClick},
+      {"btHelp", QT_TR_NOOP("Help / Info"), widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
-    QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tool.hint, tool.glyph, tool.x);
+    QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tr(tool.hint), tool.glyph, tool.x);
     connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
   }
   btUndo_ = toolbar->findChild<QToolButton*>("btUndo");
@@ -256,21 +267,22 @@ void TfrmMain::SelectPreviousPart() { SelectPart((state_.CurrentPart + kPartCoun
 void TfrmMain::BuildPartRow(QWidget* panMain) {
   for (int part = kKick; part <= kBass; ++part) {
     const PartButton& b = kPartButtons[part - 1];
-    QPushButton* button = FlatButton(panMain, b.name, b.caption, b.hint, QRect(b.x, 64, 49, 17));
+    QPushButton* button = FlatButton(panMain, b.name, tr(b.caption), tr(b.hint), QRect(b.x, 64, 49, 17));
     button->setCheckable(true);
     button->setChecked(part == kKick);
     connect(button, &QPushButton::clicked, this, Guarded([this, part] { SelectPart(part); }));
     partButtons_[static_cast<std::size_t>(part - 1)] = button;
   }
   widgets::ExclusiveGroup(this, {partButtons_[0], partButtons_[1], partButtons_[2], partButtons_[3], partButtons_[4]});
-  btSet_ = FlatButton(panMain, "btSet", "SET", "PercSet editieren", QRect(212, 64, 49, 17));
+  btSet_ = FlatButton(panMain, "btSet", tr("SET"), tr("PercSet editieren"), QRect(212, 64, 49, 17));
   btSet_->setEnabled(false);
   connect(btSet_, &QPushButton::clicked, this, Guarded([this] { btSetClick(); }));
-  btCompare_ = FlatButton(panMain, "btCompare", "Vergleichen", "Vergleichen", QRect(362, 64, 79, 17));
+  btCompare_ = FlatButton(panMain, "btCompare", tr("Vergleichen"), tr("Vergleichen"), QRect(362, 64, 79, 17));
   btCompare_->setCheckable(true);
   btCompare_->setEnabled(false);
   connect(btCompare_, &QPushButton::clicked, this, Guarded([this](bool pressed) { btCompareClick(pressed); }));
-  btGetSound_ = FlatButton(panMain, "btGetSound", "GET TEMP", "Temporären Sound anfordern", QRect(448, 64, 73, 17));
+  btGetSound_ =
+      FlatButton(panMain, "btGetSound", tr("GET TEMP"), tr("Temporären Sound anfordern"), QRect(448, 64, 73, 17));
   connect(btGetSound_, &QPushButton::clicked, this, Guarded([this] { btGetSoundClick(); }));
 }
 
@@ -280,17 +292,17 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   // The note buttons sit on the panel but belong to the window: they stay usable while compare
   // locks the panel's controls.
   const QPoint onPanel = panSounds->pos();
-  auto group = [&](const char* name, const char* title, const QRect& geometry) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), panSounds);
-    Name(box, name, QString::fromUtf8(title));
+  auto group = [&](const char* name, const QString& title, const QRect& geometry) {
+    auto* box = new QGroupBox(title, panSounds);
+    Name(box, name, title);
     box->setGeometry(geometry);
     return box;
   };
-  QGroupBox* grbADSR = group("grbADSR", "A D S R", QRect(160, 6, 129, 179));
-  grbLFO_ = group("grbLFO", "L F O", QRect(296, 6, 201, 179));
-  QGroupBox* grbMix = group("grbMix", "M I X E R", QRect(160, 192, 129, 163));
-  QGroupBox* grbFilter = group("grbFilter", "F I L T E R", QRect(296, 192, 201, 121));
-  grbFiltertyp_ = group("grbFiltertyp", "F I L T E R - T Y P", QRect(296, 320, 201, 35));
+  QGroupBox* grbADSR = group("grbADSR", tr("A D S R"), QRect(160, 6, 129, 179));
+  grbLFO_ = group("grbLFO", tr("L F O"), QRect(296, 6, 201, 179));
+  QGroupBox* grbMix = group("grbMix", tr("M I X E R"), QRect(160, 192, 129, 163));
+  QGroupBox* grbFilter = group("grbFilter", tr("F I L T E R"), QRect(296, 192, 201, 121));
+  grbFiltertyp_ = group("grbFiltertyp", tr("F I L T E R - T Y P"), QRect(296, 320, 201, 35));
   auto parentOf = [&](Area area) -> QWidget* {
     switch (area) {
       case Area::ADSR: return grbADSR;
@@ -302,9 +314,9 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     return panSounds;
   };
 
-  QLabel* lblSound = Caption(panSounds, "lblSound", "Wave", QRect(8, 8, 145, 16));
+  QLabel* lblSound = Caption(panSounds, "lblSound", tr("Wave"), QRect(8, 8, 145, 16));
   cmbSound_ = new QComboBox(panSounds);
-  Name(cmbSound_, "cmbSound", "Wave");
+  Name(cmbSound_, "cmbSound", tr("Wave"));
   // On Linux a list field's accessible name is its text; the caption reaches it as its label.
   lblSound->setBuddy(cmbSound_);
   // Only the list's entries: typed text would show a wave the device does not play.
@@ -321,19 +333,19 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     const SoundSlider& row = *FindSoundSlider(place.control);
     QWidget* parent = parentOf(place.area);
     auto* slider = new TSlider(row.vertical ? Qt::Vertical : Qt::Horizontal, parent);
-    Name(slider, Q(row.control), Q(row.caption));
+    Name(slider, Q(row.control), Translated(row.caption));
     slider->setGeometry(place.slider);
     slider->SetRange(row.min, row.max);
     slider->SetPosition(row.InitialPosition());
     slider->SetReversed(row.vertical);  // 127 - position, the value its label shows
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     const bool bold = place.area == Area::ADSR;
-    QLabel* caption = Caption(parent, CaptionName(row.control), Q(row.caption), place.caption,
+    QLabel* caption = Caption(parent, CaptionName(row.control), Translated(row.caption), place.caption,
                               place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
                                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     if (bold) widgets::Bold(caption);
     caption->setBuddy(slider);  // labels the slider for assistive technology
-    QLabel* value = widgets::ValueLabel(parent, Q(row.label), Q(row.caption),
+    QLabel* value = widgets::ValueLabel(parent, Q(row.label), Translated(row.caption),
                                         row.rule == LabelRule::Panning ? "CEN" : "0", place.label);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
@@ -344,8 +356,8 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   // VCA gate and filter type: a radio button the user turns on sends once; a refresh sets them
   // quietly.
   auto radio = [&](QWidget* parent, const SoundChoice& choice, std::size_t index, const QRect& geometry) {
-    auto* button = new QRadioButton(Q(choice.captions[index]), parent);
-    Name(button, Q(choice.controls[index]), Q(choice.captions[index]));
+    auto* button = new QRadioButton(Translated(choice.captions[index]), parent);
+    Name(button, Q(choice.controls[index]), Translated(choice.captions[index]));
     button->setGeometry(geometry);
     return button;
   };
@@ -371,10 +383,11 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   lfoButtons_ = new QButtonGroup(this);
   const widgets::Glyph glyphs[] = {widgets::Glyph::Sine, widgets::Glyph::UpSaw, widgets::Glyph::DownSaw,
                                    widgets::Glyph::Square, widgets::Glyph::RandomWave};
-  const char* waveNames[] = {"Sinus", "Sägezahn steigend", "Sägezahn fallend", "Rechteck", "Zufall"};
+  const char* waveNames[] = {QT_TR_NOOP("Sinus"), QT_TR_NOOP("Sägezahn steigend"), QT_TR_NOOP("Sägezahn fallend"),
+                             QT_TR_NOOP("Rechteck"), QT_TR_NOOP("Zufall")};
   for (int tag = 0; tag < 5; ++tag) {
     auto* button = new QToolButton(grbLFO_);
-    Name(button, Q(kLfoWave.controls[static_cast<std::size_t>(tag)]), QString::fromUtf8(waveNames[tag]));
+    Name(button, Q(kLfoWave.controls[static_cast<std::size_t>(tag)]), tr(waveNames[tag]));
     button->setIcon(widgets::MakeGlyph(glyphs[tag]));
     button->setCheckable(true);
     button->setGeometry(8, 16 + 32 * tag, 25, 25);
@@ -385,14 +398,16 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
             SendSoundParameter(kLfoWave.wire, kLfoWave.recordByte, static_cast<std::uint8_t>(tag));
           }));
 
-  btPlayNote_ = FlatButton(panMain, "btPlayNote", "Play Note", "Note spielen", QRect(8, 336, 57, 17).translated(onPanel));
-  btStopNote_ = FlatButton(panMain, "btStopNote", "Stop Note", "Note stoppen", QRect(96, 336, 57, 17).translated(onPanel));
+  btPlayNote_ = FlatButton(panMain, "btPlayNote", tr("Play Note"), tr("Note spielen"),
+                           QRect(8, 336, 57, 17).translated(onPanel));
+  btStopNote_ = FlatButton(panMain, "btStopNote", tr("Stop Note"), tr("Note stoppen"),
+                           QRect(96, 336, 57, 17).translated(onPanel));
   for (QPushButton* b : {btPlayNote_, btStopNote_}) b->setCheckable(true);
   widgets::ExclusiveGroup(this, {btPlayNote_, btStopNote_});
   btStopNote_->setChecked(true);
   connect(btPlayNote_, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
   connect(btStopNote_, &QPushButton::clicked, this, Guarded([this] { btStopNoteClick(); }));
-  QPushButton* allOff = FlatButton(panMain, "btAllNotesOff", "Alle Noten aus", "Alle Noten aus (Esc)",
+  QPushButton* allOff = FlatButton(panMain, "btAllNotesOff", tr("Alle Noten aus"), tr("Alle Noten aus (Esc)"),
                                    QRect(8, 312, 145, 17).translated(onPanel));
   connect(allOff, &QPushButton::clicked, this, Guarded([this] { btAllNotesOffClick(); }));
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -525,7 +540,7 @@ void TfrmMain::SetLfoGroupEnabled(bool enabled) {
 void TfrmMain::btSaveClick() {
   const int part = state_.CurrentPart;
   const QString fileName =
-      fileDialogs_.AskSave(QString(kPartTitles[part - 1]) + " Sound Speichern", FileKind::DzrOrSyx);
+      fileDialogs_.AskSave(tr("%1 Sound Speichern").arg(kPartTitles[part - 1]), FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
   if (IsSyxFile(fileName)) {
     backup::WriteSoundSyxFile(state_, fileName.toStdString(), part);
@@ -538,7 +553,8 @@ void TfrmMain::btSaveClick() {
 
 void TfrmMain::btOpenClick() {
   const int part = state_.CurrentPart;
-  const QString fileName = fileDialogs_.AskOpen(QString(kPartTitles[part - 1]) + " Sound öffnen...", FileKind::DzrOrSyx);
+  const QString fileName =
+      fileDialogs_.AskOpen(tr("%1 Sound öffnen...").arg(kPartTitles[part - 1]), FileKind::DzrOrSyx);
   if (fileName.isEmpty()) return;
   ReleaseCompare();
   const SoundPartRecord before = state_.PartRecord(part);
@@ -678,8 +694,8 @@ void TfrmMain::HistoryChanged() {
     button->setToolTip(tip);
     button->setAccessibleDescription(tip);
   };
-  describe(btUndo_, "Rückgängig", history.CanUndo() ? &history.At(history.Index() - 1) : nullptr);
-  describe(btRedo_, "Wiederholen", history.CanRedo() ? &history.At(history.Index()) : nullptr);
+  describe(btUndo_, tr("Rückgängig"), history.CanUndo() ? &history.At(history.Index() - 1) : nullptr);
+  describe(btRedo_, tr("Wiederholen"), history.CanRedo() ? &history.At(history.Index()) : nullptr);
   if (btCompare_) UpdateCompareButton();
 }
 
@@ -801,10 +817,10 @@ void TfrmMain::WatchLink() {
     // panel's tooltip and accessible name.
     const QString whole = QString::fromStdString(text);
     QString shown = whole;
-    if (whole.endsWith(kLinkLostSuffix)) {
+    const QString suffix = QString::fromStdString(Tr("dazur", kLinkLostSuffix));
+    if (whole.endsWith(suffix)) {
       const QFontMetrics metrics(panel->font());
       const int room = panel->contentsRect().width() - 2 * panel->margin() - 4;
-      const QString suffix = QString::fromUtf8(kLinkLostSuffix);
       const QString name = whole.left(whole.size() - suffix.size());
       shown = metrics.elidedText(name, Qt::ElideRight, std::max(0, room - metrics.horizontalAdvance(suffix))) + suffix;
     }

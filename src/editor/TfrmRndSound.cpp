@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/ErrorGuard.h"
+#include "app/Tr.h"
 
 namespace dazur {
 namespace {
@@ -18,21 +19,29 @@ struct GroupPlace {
 constexpr int kRow = 20;
 // Three columns: the sound itself, its envelope and mix, its filter and LFO.
 const GroupPlace kGroups[] = {
-    {RandomGroup::Main, "grbMain", "M A I N", QRect(8, 32, 129, 24 + 5 * kRow)},
-    {RandomGroup::Mod, "grbMod", "M O D", QRect(8, 164, 129, 24 + 2 * kRow)},
-    {RandomGroup::Adsr, "grbADSR", "A D S R ", QRect(144, 32, 129, 24 + 4 * kRow)},
-    {RandomGroup::Mixer, "grbMixer", "M I X E R", QRect(144, 144, 129, 24 + 4 * kRow)},
-    {RandomGroup::Filter, "grbFilter", "F I L T E R", QRect(280, 32, 129, 24 + 4 * kRow)},
-    {RandomGroup::Lfo, "grbLFO", "L F O", QRect(280, 144, 129, 24 + 6 * kRow)},
+    {RandomGroup::Main, "grbMain", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "M A I N"),
+     QRect(8, 32, 129, 24 + 5 * kRow)},
+    {RandomGroup::Mod, "grbMod", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "M O D"),
+     QRect(8, 164, 129, 24 + 2 * kRow)},
+    {RandomGroup::Adsr, "grbADSR", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "A D S R "),
+     QRect(144, 32, 129, 24 + 4 * kRow)},
+    {RandomGroup::Mixer, "grbMixer", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "M I X E R"),
+     QRect(144, 144, 129, 24 + 4 * kRow)},
+    {RandomGroup::Filter, "grbFilter", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "F I L T E R"),
+     QRect(280, 32, 129, 24 + 4 * kRow)},
+    {RandomGroup::Lfo, "grbLFO", QT_TRANSLATE_NOOP("dazur::TfrmRndSound", "L F O"),
+     QRect(280, 144, 129, 24 + 6 * kRow)},
 };
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text of the parameter table, in the user's language.
+QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 }  // namespace
 
 TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews& views,
                            std::function<int()> waveFieldCount, QWidget* parent)
-    : TBorderlessWindow(" Zufalls Sound erzeugen", " Zufalls Sound erzeugen", QSize(423, 330), parent),
+    : TBorderlessWindow(tr(" Zufalls Sound erzeugen"), tr(" Zufalls Sound erzeugen"), QSize(423, 330), parent),
       state_(state),
       edits_(edits),
       views_(views),
@@ -46,23 +55,23 @@ TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews&
 
   std::map<RandomGroup, QGroupBox*> groups;
   for (const GroupPlace& place : kGroups) {
-    auto* box = new QGroupBox(QString::fromUtf8(place.title), panel);
-    widgets::Name(box, place.name, QString::fromUtf8(place.title).simplified());
+    auto* box = new QGroupBox(tr(place.title), panel);
+    widgets::Name(box, place.name, tr(place.title).simplified());
     box->setGeometry(place.geometry);
     groups[place.group] = box;
   }
   // The boxes: one mechanism for every row of the parameter table.
   for (std::size_t i = 0; i < kRandomParameters.size(); ++i) {
     const RandomParameter& parameter = kRandomParameters[i];
-    auto* box = new QCheckBox(Q(parameter.caption), groups.at(parameter.group));
-    widgets::Name(box, Q(parameter.control), Q(parameter.caption));
+    auto* box = new QCheckBox(Translated(parameter.caption), groups.at(parameter.group));
+    widgets::Name(box, Q(parameter.control), Translated(parameter.caption));
     box->setGeometry(8, 18 + kRow * parameter.slot, 113, 17);
     boxes_[i] = box;
   }
 
-  auto* btnOK = widgets::FlatButton(panel, "btnOK", "DO", "Zufalls Sound erzeugen", QRect(280, 298, 57, 17));
+  auto* btnOK = widgets::FlatButton(panel, "btnOK", tr("DO"), tr("Zufalls Sound erzeugen"), QRect(280, 298, 57, 17));
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
-  auto* btnClose = widgets::FlatButton(panel, "btnClose", "CLOSE", "", QRect(352, 298, 57, 17));
+  auto* btnClose = widgets::FlatButton(panel, "btnClose", tr("CLOSE"), "", QRect(352, 298, 57, 17));
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
   // The right column reads the filter box first, then the LFO box below it.
   widgets::TabOrder(this, {"chkMixPanning", "chkFilterDrive", "chkCutoff", "chkReso", "chkVCAGate", "chkLFORate",

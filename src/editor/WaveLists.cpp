@@ -5,6 +5,7 @@
 
 #include "app/DeviceState.h"
 #include "app/FileAccess.h"
+#include "app/Tr.h"
 #include "app/Utf8.h"
 
 namespace dazur {
@@ -94,12 +95,14 @@ std::vector<std::string> ReadTextList(const std::string& fileName) {
   try {
     bytes = ReadFileHead(Locate(fileName), kMaxListFileBytes + 1);
   } catch (const FileError& error) {
-    if (error.Text() == kNotARegularFileText) {
-      throw std::runtime_error("Datei " + fileName + " ist keine gewöhnliche Datei");
+    if (error.Text() == Tr("dazur", kNotARegularFileText)) {
+      throw std::runtime_error(Arg(Tr("dazur", "Datei %1 ist keine gewöhnliche Datei"), {fileName}));
     }
-    throw std::runtime_error("Datei " + fileName + " kann nicht geöffnet werden");
+    throw std::runtime_error(Arg(Tr("dazur", "Datei %1 kann nicht geöffnet werden"), {fileName}));
   }
-  if (bytes.size() > kMaxListFileBytes) throw std::runtime_error("Datei " + fileName + " ist größer als 1 MB");
+  if (bytes.size() > kMaxListFileBytes) {
+    throw std::runtime_error(Arg(Tr("dazur", "Datei %1 ist größer als 1 MB"), {fileName}));
+  }
   std::istringstream in(ListTextToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
@@ -113,7 +116,7 @@ std::vector<std::string> ReadWaveList(int part, const std::string& capabilityFla
   if (part == kPercussion) {
     const int sets = FlagSet(capabilityFlags, 0) ? 20 : 10;
     std::vector<std::string> lines;
-    for (int n = 0; n < sets; ++n) lines.push_back("Perc.Set " + std::to_string(n));
+    for (int n = 0; n < sets; ++n) lines.push_back(Arg(Tr("dazur", "Perc.Set %1"), {std::to_string(n)}));
     return lines;
   }
   return ReadTextList(WaveListFile(part, capabilityFlags));

@@ -1,5 +1,6 @@
 #include "history/History.h"
 
+#include "app/Tr.h"
 #include "editor/SoundParameters.h"
 #include "settings/EffectParameters.h"
 #include "settings/PercSetParameters.h"
@@ -18,57 +19,57 @@ std::string PartName(std::uint8_t part) {
 // is a single letter or a short tag.
 std::string SoundParameterName(std::uint8_t wire) {
   switch (wire) {
-    case kWaveWire: return "Wave";
-    case 0x07: return "Mix Level";
-    case 0x05: return "FX1 Send";
-    case 0x06: return "FX2 Send";
-    case 0x0D: return "Attack";
-    case 0x0E: return "Decay";
-    case 0x0F: return "Sustain";
-    case 0x10: return "Release";
-    case 0x09: return "Filtertyp";
-    case 0x11: return "VCA Gate";
-    case 0x14: return "LFO Wave";
+    case kWaveWire: return Tr("dazur", "Wave");
+    case 0x07: return Tr("dazur", "Mix Level");
+    case 0x05: return Tr("dazur", "FX1 Send");
+    case 0x06: return Tr("dazur", "FX2 Send");
+    case 0x0D: return Tr("dazur", "Attack");
+    case 0x0E: return Tr("dazur", "Decay");
+    case 0x0F: return Tr("dazur", "Sustain");
+    case 0x10: return Tr("dazur", "Release");
+    case 0x09: return Tr("dazur", "Filtertyp");
+    case 0x11: return Tr("dazur", "VCA Gate");
+    case 0x14: return Tr("dazur", "LFO Wave");
     default: break;
   }
   for (const SoundSlider& row : kSoundSliders) {
-    if (row.wire == wire) return std::string(row.caption);
+    if (row.wire == wire) return Tr("dazur", row.caption);
   }
-  return "Parameter " + std::to_string(wire);
+  return Arg(Tr("dazur", "Parameter %1"), {std::to_string(wire)});
 }
 
 std::string EffectParameterName(std::uint8_t wire) {
-  if (wire == kFx1Types.wire) return "FX1 Typ";
-  if (wire == kFx2Types.wire) return "FX2 Typ";
+  if (wire == kFx1Types.wire) return Tr("dazur", "FX1 Typ");
+  if (wire == kFx2Types.wire) return Tr("dazur", "FX2 Typ");
   for (const EffectSlider& row : kEffectSliders) {
-    if (row.wire == wire) return std::string(PanelCaption(row.panel)) + " " + std::string(row.caption);
+    if (row.wire == wire) return Tr("dazur", PanelCaption(row.panel)) + " " + Tr("dazur", row.caption);
   }
-  return "Effekt " + std::to_string(wire);
+  return Arg(Tr("dazur", "Effekt %1"), {std::to_string(wire)});
 }
 
 std::string SystemParameterName(std::uint8_t wire) {
   for (const SystemSwitch& row : kSystemSwitches) {
-    if (row.wire == wire) return std::string(row.caption);
+    if (row.wire == wire) return Tr("dazur", row.caption);
   }
-  return "System " + std::to_string(wire);
+  return Arg(Tr("dazur", "System %1"), {std::to_string(wire)});
 }
 
 std::string PercParameterName(std::uint8_t parameter) {
-  if (parameter == kInstrumentParameter) return "Instrument";
+  if (parameter == kInstrumentParameter) return Tr("dazur", "Instrument");
   for (const PercSetSlider& row : kPercSetSliders) {
-    if (row.parameter == parameter) return std::string(row.caption);
+    if (row.parameter == parameter) return Tr("dazur", row.caption);
   }
-  return "Parameter " + std::to_string(parameter);
+  return Arg(Tr("dazur", "Parameter %1"), {std::to_string(parameter)});
 }
 
 std::string CauseText(EditCause cause) {
   switch (cause) {
-    case EditCause::FileLoad: return "Datei geladen";
-    case EditCause::Random: return "Zufalls Sound";
-    case EditCause::Dump: return "vom Gerät geholt";
+    case EditCause::FileLoad: return Tr("dazur", "Datei geladen");
+    case EditCause::Random: return Tr("dazur", "Zufalls Sound");
+    case EditCause::Dump: return Tr("dazur", "vom Gerät geholt");
     case EditCause::Edit: break;
   }
-  return "geändert";
+  return Tr("dazur", "geändert");
 }
 
 std::string Change(const HistoryEntry& e) {
@@ -98,7 +99,7 @@ std::string EntryName(const HistoryEntry& e) {
              PercParameterName(t.parameter) + Change(e);
     case EditSection::SoundRecord: return PartName(t.unit) + ": " + CauseText(e.cause);
     case EditSection::PercSet: return "PercSet " + std::to_string(t.unit) + ": " + CauseText(e.cause);
-    case EditSection::Device: return "Gerät wiederhergestellt";
+    case EditSection::Device: return Tr("dazur", "Gerät wiederhergestellt");
   }
   return {};
 }

@@ -16,7 +16,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return row == 0 ? QStringLiteral("Ausgangszustand") : QString::fromStdString(EntryName(history_.At(row - 1)));
+      return row == 0 ? tr("Ausgangszustand") : QString::fromStdString(EntryName(history_.At(row - 1)));
     case Qt::ForegroundRole:
       // Undone entries, which a redo would bring back, in grey.
       if (row > history_.Index()) return QColor(128, 128, 128);
@@ -33,7 +33,7 @@ void HistoryModel::Refresh() {
 }
 
 TfrmHistory::TfrmHistory(const History& history, QWidget* parent)
-    : TBorderlessWindow("Verlauf", " Verlauf", QSize(320, 360), parent), history_(history) {
+    : TBorderlessWindow(tr("Verlauf"), tr(" Verlauf"), QSize(320, 360), parent), history_(history) {
   setObjectName("frmHistory");
   auto* frame = widgets::FlatPanel(this, "panHistory", QRect(3, 3, 314, 354));
   panWindow->setParent(frame);
@@ -42,7 +42,7 @@ TfrmHistory::TfrmHistory(const History& history, QWidget* parent)
   PlaceTitle(QRect(6, 6, 258, 17), 268, 290);
   model_ = new HistoryModel(history_, this);
   list_ = new QListView(frame);
-  widgets::Name(list_, "lstHistory", "Verlauf");
+  widgets::Name(list_, "lstHistory", tr("Verlauf"));
   list_->setGeometry(6, 30, 302, 290);
   list_->setUniformItemSizes(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,7 +54,7 @@ TfrmHistory::TfrmHistory(const History& history, QWidget* parent)
   connect(list_, &QListView::activated, this, Guarded([this](const QModelIndex& index) {
             if (OnGoTo) OnGoTo(static_cast<std::size_t>(index.row()));
           }));
-  auto* ok = widgets::FlatButton(frame, "btnOK", "OK", "", QRect(251, 328, 57, 17));
+  auto* ok = widgets::FlatButton(frame, "btnOK", tr("OK"), "", QRect(251, 328, 57, 17));
   SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }

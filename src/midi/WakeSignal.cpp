@@ -11,15 +11,21 @@
 #include <sys/eventfd.h>
 #endif
 
+#include "app/Tr.h"
+
 namespace dazur::midi {
 
 WakeSignal::WakeSignal(std::function<void()> handler) : handler_(std::move(handler)) {
 #if defined(__linux__)
   readFd_ = writeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (readFd_ < 0) throw std::runtime_error("Das Wecksignal für den MIDI-Eingang lässt sich nicht anlegen");
+  if (readFd_ < 0) {
+    throw std::runtime_error(Tr("dazur", "Das Wecksignal für den MIDI-Eingang lässt sich nicht anlegen"));
+  }
 #else
   int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("Das Wecksignal für den MIDI-Eingang lässt sich nicht anlegen");
+  if (pipe(fds) != 0) {
+    throw std::runtime_error(Tr("dazur", "Das Wecksignal für den MIDI-Eingang lässt sich nicht anlegen"));
+  }
   for (int fd : fds) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   readFd_ = fds[0];
   writeFd_ = fds[1];

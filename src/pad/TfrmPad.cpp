@@ -56,7 +56,7 @@ void TPadImage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent)
-    : TBorderlessWindow("Free Pad", " Free Pad", QSize(440, 188), parent), state_(state), output_(output) {
+    : TBorderlessWindow(tr("Free Pad"), tr(" Free Pad"), QSize(440, 188), parent), state_(state), output_(output) {
   setObjectName("frmPad");
   auto* panel = widgets::FlatPanel(this, "panPad", QRect(3, 3, 434, 182));
   panWindow->setParent(panel);
@@ -65,12 +65,12 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
   PlaceTitle(QRect(6, 6, 382, 17), 392, 410);
 
   auto* panDraw = new QFrame(panel);
-  widgets::Name(panDraw, "panDraw", "Free Pad");
+  widgets::Name(panDraw, "panDraw", tr("Free Pad"));
   panDraw->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panDraw->setLineWidth(2);
   panDraw->setGeometry(151, 34, pad::kPadSize + 4, pad::kPadSize + 4);
   imgPad_ = new TPadImage(panDraw);
-  widgets::Name(imgPad_, "imgPad", "Free Pad");
+  widgets::Name(imgPad_, "imgPad", tr("Free Pad"));
   imgPad_->move(2, 2);
   imgPad_->OnMouseDown = [this](int x, int y) { RunGuarded([&] { imgPadMouseDown(x, y); }); };
   imgPad_->OnMouseMove = [this](int x, int y, bool held) { RunGuarded([&] { imgPadMouseMove(x, y, held); }); };
@@ -95,10 +95,10 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
        &PadState::PadControllerX},
   };
   for (const Side& side : sides) {
-    const QString caption = QStringLiteral("Aktuelle Position %1").arg(side.axis);
+    const QString caption = tr("Aktuelle Position %1").arg(side.axis);
     side.combo = new QComboBox(panel);
-    widgets::Name(side.combo, side.list, QStringLiteral("Controller %1").arg(side.axis));
-    side.combo->setPlaceholderText("Choose Controller");
+    widgets::Name(side.combo, side.list, tr("Controller %1").arg(side.axis));
+    side.combo->setPlaceholderText(tr("Choose Controller"));
     side.combo->setGeometry(side.x, 40, 134, 20);
     connect(side.combo, &QComboBox::activated, this,
             [this, controller = side.controller](int index) { pad_.*controller = pad::getController(index); });
@@ -106,7 +106,7 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
     side.follows = widgets::ValueLabel(panel, side.followsName, caption, "0", QRect(side.x + 106, 84, 28, 16),
                                        Qt::AlignRight | Qt::AlignVCenter);
     widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 106, 16));
-    side.pressed = widgets::ValueLabel(panel, side.pressedName, caption + " gedrückt", "0",
+    side.pressed = widgets::ValueLabel(panel, side.pressedName, tr("%1 gedrückt").arg(caption), "0",
                                        QRect(side.x + 106, 108, 28, 16), Qt::AlignRight | Qt::AlignVCenter);
   }
 }

@@ -29,10 +29,10 @@ const EffectSlider* FindEffectSlider(std::string_view control) {
 
 std::string_view PanelCaption(EffectPanel panel) {
   switch (panel) {
-    case EffectPanel::Fx1: return "FX1";
-    case EffectPanel::Fx2: return "FX2";
-    case EffectPanel::Eq1: return "EQ1";
-    case EffectPanel::Eq2: return "EQ2";
+    case EffectPanel::Fx1: return DAZUR_TR_NOOP("dazur", "FX1");
+    case EffectPanel::Fx2: return DAZUR_TR_NOOP("dazur", "FX2");
+    case EffectPanel::Eq1: return DAZUR_TR_NOOP("dazur", "EQ1");
+    case EffectPanel::Eq2: return DAZUR_TR_NOOP("dazur", "EQ2");
   }
   return "";
 }

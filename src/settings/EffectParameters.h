@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Tr.h"
+
 namespace dazur {
 
 inline constexpr std::uint8_t kFirstEffectWire = 0x09;
@@ -26,18 +28,19 @@ struct EffectSlider {
 
 // In the order the window shows them, panel by panel.
 inline constexpr std::array<EffectSlider, 12> kEffectSliders{{
-    {"slbFx1Level", "slbFx1LevelChange", "lblFx1LevelWert", "Level", 0x0A, 1, EffectPanel::Fx1},
-    {"slbFx1Time", "slbFx1TimeChange", "lblFx1TimeWert", "Time", 0x0B, 2, EffectPanel::Fx1},
-    {"slbFx1Feed", "slbFx1FeedChange", "lblFx1FeedWert", "Feedback", 0x0C, 3, EffectPanel::Fx1},
-    {"slbFx2Level", "slbFx2LevelChange", "lblFx2LevelWert", "Level", 0x0E, 5, EffectPanel::Fx2},
-    {"slbFx2Feed", "slbFx2FeedChange", "lblFx2FeedWert", "Feedback", 0x0F, 6, EffectPanel::Fx2},
-    {"slbFx2Time", "slbFx2TimeChange", "lblFx2TimeWert", "Time / Delay", 0x10, 7, EffectPanel::Fx2},
-    {"slbFx2Rate", "slbFx2RateChange", "lblFx2RateWert", "Rate", 0x11, 8, EffectPanel::Fx2},
-    {"slbFx2Depth", "slbFx2DepthChange", "lblFx2DepthWert", "Depth", 0x12, 9, EffectPanel::Fx2},
-    {"slbEq1Gain", "slbEq1GainChange", "lblEq1GainWert", "Gain", 0x13, 10, EffectPanel::Eq1},
-    {"slbEq1Freq", "slbEq1FreqChange", "lblEq1FreqWert", "Freq", 0x14, 11, EffectPanel::Eq1},
-    {"slbEq2Gain", "slbEq2GainChange", "lblEq2GainWert", "Gain", 0x15, 12, EffectPanel::Eq2},
-    {"slbEq2Freq", "slbEq2FreqChange", "lblEq2FreqWert", "Freq", 0x16, 13, EffectPanel::Eq2},
+    {"slbFx1Level", "slbFx1LevelChange", "lblFx1LevelWert", DAZUR_TR_NOOP("dazur", "Level"), 0x0A, 1, EffectPanel::Fx1},
+    {"slbFx1Time", "slbFx1TimeChange", "lblFx1TimeWert", DAZUR_TR_NOOP("dazur", "Time"), 0x0B, 2, EffectPanel::Fx1},
+    {"slbFx1Feed", "slbFx1FeedChange", "lblFx1FeedWert", DAZUR_TR_NOOP("dazur", "Feedback"), 0x0C, 3, EffectPanel::Fx1},
+    {"slbFx2Level", "slbFx2LevelChange", "lblFx2LevelWert", DAZUR_TR_NOOP("dazur", "Level"), 0x0E, 5, EffectPanel::Fx2},
+    {"slbFx2Feed", "slbFx2FeedChange", "lblFx2FeedWert", DAZUR_TR_NOOP("dazur", "Feedback"), 0x0F, 6, EffectPanel::Fx2},
+    {"slbFx2Time", "slbFx2TimeChange", "lblFx2TimeWert", DAZUR_TR_NOOP("dazur", "Time / Delay"),
+     0x10, 7, EffectPanel::Fx2},
+    {"slbFx2Rate", "slbFx2RateChange", "lblFx2RateWert", DAZUR_TR_NOOP("dazur", "Rate"), 0x11, 8, EffectPanel::Fx2},
+    {"slbFx2Depth", "slbFx2DepthChange", "lblFx2DepthWert", DAZUR_TR_NOOP("dazur", "Depth"), 0x12, 9, EffectPanel::Fx2},
+    {"slbEq1Gain", "slbEq1GainChange", "lblEq1GainWert", DAZUR_TR_NOOP("dazur", "Gain"), 0x13, 10, EffectPanel::Eq1},
+    {"slbEq1Freq", "slbEq1FreqChange", "lblEq1FreqWert", DAZUR_TR_NOOP("dazur", "Freq"), 0x14, 11, EffectPanel::Eq1},
+    {"slbEq2Gain", "slbEq2GainChange", "lblEq2GainWert", DAZUR_TR_NOOP("dazur", "Gain"), 0x15, 12, EffectPanel::Eq2},
+    {"slbEq2Freq", "slbEq2FreqChange", "lblEq2FreqWert", DAZUR_TR_NOOP("dazur", "Freq"), 0x16, 13, EffectPanel::Eq2},
 }};
 
 const EffectSlider* FindEffectSlider(std::string_view control);
@@ -61,11 +64,15 @@ struct EffectTypeList {
 
 inline constexpr EffectTypeList kFx1Types{
     "cmbFx1", "cmbFx1Change", EffectPanel::Fx1, 0x09, 0,
-    {"Room 1", "Room 2", "Room 3", "Hall 1", "Hall 2", "Plate", "Delay", "Pan-Delay"},
+    {DAZUR_TR_NOOP("dazur", "Room 1"), DAZUR_TR_NOOP("dazur", "Room 2"), DAZUR_TR_NOOP("dazur", "Room 3"),
+     DAZUR_TR_NOOP("dazur", "Hall 1"), DAZUR_TR_NOOP("dazur", "Hall 2"), DAZUR_TR_NOOP("dazur", "Plate"),
+     DAZUR_TR_NOOP("dazur", "Delay"), DAZUR_TR_NOOP("dazur", "Pan-Delay")},
     6, {"slbFx1Feed"}, {}};
 inline constexpr EffectTypeList kFx2Types{
     "cmbFx2", "cmbFx2Change", EffectPanel::Fx2, 0x0D, 4,
-    {"Chorus 1", "Chorus 2", "Chorus 3", "Chorus 4", "Feedb.Chrous", "Flanger", "Short Delay", "Feddb. Delay"},
+    {DAZUR_TR_NOOP("dazur", "Chorus 1"), DAZUR_TR_NOOP("dazur", "Chorus 2"), DAZUR_TR_NOOP("dazur", "Chorus 3"),
+     DAZUR_TR_NOOP("dazur", "Chorus 4"), DAZUR_TR_NOOP("dazur", "Feedb.Chrous"), DAZUR_TR_NOOP("dazur", "Flanger"),
+     DAZUR_TR_NOOP("dazur", "Short Delay"), DAZUR_TR_NOOP("dazur", "Feddb. Delay")},
     6, {}, {"slbFx2Rate", "slbFx2Depth"}};
 
 // Whether a slider of the list's panel is in use with the selected entry; index -1 when the

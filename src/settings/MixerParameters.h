@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/DeviceState.h"
+#include "app/Tr.h"
 #include "editor/SoundParameters.h"
 
 namespace dazur {
@@ -18,16 +19,16 @@ struct MixerSlider {
 
 namespace mixer_detail {
 constexpr SoundSlider Vol(std::string_view control, std::string_view handler, std::string_view label) {
-  return {control, handler, label, "VOL", 0x07, 8, 0, 127, true, LabelRule::Decimal};
+  return {control, handler, label, DAZUR_TR_NOOP("dazur", "VOL"), 0x07, 8, 0, 127, true, LabelRule::Decimal};
 }
 constexpr SoundSlider Fx1(std::string_view control, std::string_view handler, std::string_view label) {
-  return {control, handler, label, "FX1", 0x05, 6, 0, 127, true, LabelRule::Decimal};
+  return {control, handler, label, DAZUR_TR_NOOP("dazur", "FX1"), 0x05, 6, 0, 127, true, LabelRule::Decimal};
 }
 constexpr SoundSlider Fx2(std::string_view control, std::string_view handler, std::string_view label) {
-  return {control, handler, label, "FX2", 0x06, 7, 0, 127, true, LabelRule::Decimal};
+  return {control, handler, label, DAZUR_TR_NOOP("dazur", "FX2"), 0x06, 7, 0, 127, true, LabelRule::Decimal};
 }
 constexpr SoundSlider Pan(std::string_view control, std::string_view handler, std::string_view label) {
-  return {control, handler, label, "Panning", 0x04, 5, 0, 127, false, LabelRule::Panning};
+  return {control, handler, label, DAZUR_TR_NOOP("dazur", "Panning"), 0x04, 5, 0, 127, false, LabelRule::Panning};
 }
 }  // namespace mixer_detail
 
@@ -62,11 +63,11 @@ struct MixerGroup {
   std::string_view partName;  // as in the slider names
 };
 inline constexpr std::array<MixerGroup, 5> kMixerGroups{{
-    {"grbKick", "K I C K", "Kick"},
-    {"grbSnare", "S N A R E", "Snare"},
-    {"grbHihat", "H I H A T", "Hihat"},
-    {"grbPerc", "P E R C", "Perc"},
-    {"grbBass", "B A S S", "Bass"},
+    {"grbKick", DAZUR_TR_NOOP("dazur", "K I C K"), DAZUR_TR_NOOP("dazur", "Kick")},
+    {"grbSnare", DAZUR_TR_NOOP("dazur", "S N A R E"), DAZUR_TR_NOOP("dazur", "Snare")},
+    {"grbHihat", DAZUR_TR_NOOP("dazur", "H I H A T"), DAZUR_TR_NOOP("dazur", "Hihat")},
+    {"grbPerc", DAZUR_TR_NOOP("dazur", "P E R C"), DAZUR_TR_NOOP("dazur", "Perc")},
+    {"grbBass", DAZUR_TR_NOOP("dazur", "B A S S"), DAZUR_TR_NOOP("dazur", "Bass")},
 }};
 
 const MixerSlider* FindMixerSlider(std::string_view control);

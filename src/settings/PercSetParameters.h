@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/DeviceState.h"
+#include "app/Tr.h"
 #include "editor/SoundParameters.h"
 
 namespace dazur {
@@ -32,11 +33,14 @@ struct PercSetSlider {
 
 // In the window's order, top to bottom.
 inline constexpr std::array<PercSetSlider, 5> kPercSetSliders{{
-    {"slbLevel", "slbLevelChange", "lblLevelWert", "Level", 1, 0, 127, LabelRule::Decimal},
-    {"slbTune", "slbTuneChange", "lblTuneWert", "Tune", 5, 40, 88, LabelRule::SignedOffset},
-    {"slbPanning", "slbPanningChange", "lblPanningWert", "Panning", 2, 0, 127, LabelRule::Panning},
-    {"slbFX1Send", "slbFX1SendChange", "lblFX1SendWert", "FX1 Send", 3, 0, 127, LabelRule::Decimal},
-    {"slbFX2Send", "slbFX2SendChange", "lblFX2SendWert", "FX2 Send", 4, 0, 127, LabelRule::Decimal},
+    {"slbLevel", "slbLevelChange", "lblLevelWert", DAZUR_TR_NOOP("dazur", "Level"), 1, 0, 127, LabelRule::Decimal},
+    {"slbTune", "slbTuneChange", "lblTuneWert", DAZUR_TR_NOOP("dazur", "Tune"), 5, 40, 88, LabelRule::SignedOffset},
+    {"slbPanning", "slbPanningChange", "lblPanningWert", DAZUR_TR_NOOP("dazur", "Panning"),
+     2, 0, 127, LabelRule::Panning},
+    {"slbFX1Send", "slbFX1SendChange", "lblFX1SendWert", DAZUR_TR_NOOP("dazur", "FX1 Send"),
+     3, 0, 127, LabelRule::Decimal},
+    {"slbFX2Send", "slbFX2SendChange", "lblFX2SendWert", DAZUR_TR_NOOP("dazur", "FX2 Send"),
+     4, 0, 127, LabelRule::Decimal},
 }};
 
 // A parameter's value from its nibble pair in an entry.

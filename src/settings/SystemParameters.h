@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/Tr.h"
+
 namespace dazur {
 
 struct SwitchButton {
@@ -23,19 +25,30 @@ struct SystemSwitch {
 };
 
 inline constexpr std::array<SystemSwitch, 8> kSystemSwitches{{
-    {"panLocal", "Local", 0x01, {"rdbLocalOn", "rdbLocalOnClick", "On"}, {"rdbLocalOff", "rdbLocalOffClick", "Off"}},
-    {"panSync", "MidiSync", 0x02, {"rdbSyncOn", "rdbSyncOnClick", "EXT"}, {"rdbSyncOff", "rdbSyncOffClick", "INT"}},
-    {"panPrgChgIn", "Programm Change In", 0x03, {"rdbPrgChgInOn", "rdbPrgChgInOnClick", "On"},
-     {"rdbPrgChgInOff", "rdbPrgChgInOffClick", "Off"}},
-    {"panParaCtrlIn", "Parameter Control In", 0x04, {"rdbParaCtrlInOn", "rdbParaCtrlInOnClick", "On"},
-     {"rdbParaCtrlInOff", "rdbParaCtrlInOffClick", "Off"}},
-    {"panPrgChgOut", "Programm Change Out", 0x05, {"rdbPrgChgOutOn", "rdbPrgChgOutOnClick", "On"},
-     {"rdbPrgChgOutOff", "rdbPrgChgOutOffClick", "Off"}},
-    {"panParaCtrlOut", "Parameter Control Out", 0x06, {"rdbParaCtrlOutOn", "rdbParaCtrlOutOnClick", "On"},
-     {"rdbParaCtrlOutOff", "rdbParaCtrlOutOffClick", "Off"}},
-    {"panMidiClock", "Midi Clock Out", 0x07, {"rdbMidiClockOn", "rdbMidiClockOnClick", "On"},
-     {"rdbMidiClockOff", "rdbMidiClockOffClick", "Off"}},
-    {"panMetro", "Metronom", 0x08, {"rdbMetroOn", "rdbMetroOnClick", "On"}, {"rdbMetroOff", "rdbMetroOffClick", "Off"}},
+    {"panLocal", DAZUR_TR_NOOP("dazur", "Local"), 0x01,
+     {"rdbLocalOn", "rdbLocalOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbLocalOff", "rdbLocalOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panSync", DAZUR_TR_NOOP("dazur", "MidiSync"), 0x02,
+     {"rdbSyncOn", "rdbSyncOnClick", DAZUR_TR_NOOP("dazur", "EXT")},
+     {"rdbSyncOff", "rdbSyncOffClick", DAZUR_TR_NOOP("dazur", "INT")}},
+    {"panPrgChgIn", DAZUR_TR_NOOP("dazur", "Programm Change In"), 0x03,
+     {"rdbPrgChgInOn", "rdbPrgChgInOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbPrgChgInOff", "rdbPrgChgInOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panParaCtrlIn", DAZUR_TR_NOOP("dazur", "Parameter Control In"), 0x04,
+     {"rdbParaCtrlInOn", "rdbParaCtrlInOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbParaCtrlInOff", "rdbParaCtrlInOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panPrgChgOut", DAZUR_TR_NOOP("dazur", "Programm Change Out"), 0x05,
+     {"rdbPrgChgOutOn", "rdbPrgChgOutOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbPrgChgOutOff", "rdbPrgChgOutOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panParaCtrlOut", DAZUR_TR_NOOP("dazur", "Parameter Control Out"), 0x06,
+     {"rdbParaCtrlOutOn", "rdbParaCtrlOutOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbParaCtrlOutOff", "rdbParaCtrlOutOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panMidiClock", DAZUR_TR_NOOP("dazur", "Midi Clock Out"), 0x07,
+     {"rdbMidiClockOn", "rdbMidiClockOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbMidiClockOff", "rdbMidiClockOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
+    {"panMetro", DAZUR_TR_NOOP("dazur", "Metronom"), 0x08,
+     {"rdbMetroOn", "rdbMetroOnClick", DAZUR_TR_NOOP("dazur", "On")},
+     {"rdbMetroOff", "rdbMetroOffClick", DAZUR_TR_NOOP("dazur", "Off")}},
 }};
 
 // The system channel: byte 0, shown as byte + 1 on a slider of 1 .. 64; never sent.

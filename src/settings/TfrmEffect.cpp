@@ -1,6 +1,7 @@
 #include "settings/TfrmEffect.h"
 
 #include "app/ErrorGuard.h"
+#include "app/Tr.h"
 #include "widgets/Palette.h"
 #include "widgets/ValueEntry.h"
 
@@ -13,6 +14,8 @@ using widgets::Name;
 using widgets::TSlider;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text of the parameter table, in the user's language.
+QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
 
@@ -34,7 +37,10 @@ constexpr int kRowHeight = 36;
 }  // namespace
 
 TfrmEffect::TfrmEffect(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent)
-    : TBorderlessWindow("Effect", " Effektparameter", QSize(440, 409), parent), state_(state), protocol_(protocol), edits_(edits) {
+    : TBorderlessWindow(tr("Effect"), tr(" Effektparameter"), QSize(440, 409), parent),
+      state_(state),
+      protocol_(protocol),
+      edits_(edits) {
   setObjectName("frmEffect");
   BuildWindow();
   FormCreate();
@@ -55,7 +61,8 @@ void TfrmEffect::BuildWindow() {
   std::map<EffectPanel, int> nextRowY;
   for (const PanelPlace& place : kPanels) {
     QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry);
-    QLabel* caption = Caption(panel, "lbl" + QString(place.name).mid(3), Q(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
+    QLabel* caption =
+        Caption(panel, "lbl" + QString(place.name).mid(3), Translated(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
     widgets::Bold(caption);
     panels[place.panel] = panel;
     nextRowY[place.panel] = place.firstRowY;
@@ -68,13 +75,13 @@ void TfrmEffect::BuildWindow() {
     QFrame* panel = panels[row.panel];
     const int y = nextRowY[row.panel];
     nextRowY[row.panel] = y + kRowHeight;
-    const QString spoken = Q(PanelCaption(row.panel)) + " " + Q(row.caption);
+    const QString spoken = Translated(PanelCaption(row.panel)) + " " + Translated(row.caption);
     auto* slider = new TSlider(Qt::Horizontal, panel);
     Name(slider, Q(row.control), spoken);
     slider->setGeometry(8, y + 16, 192, 17);
     slider->SetRange(0, 127);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
-    captions_[row.control] = Caption(panel, CaptionName(row.control), Q(row.caption), QRect(8, y, 140, 16));
+    captions_[row.control] = Caption(panel, CaptionName(row.control), Translated(row.caption), QRect(8, y, 140, 16));
     QLabel* value = widgets::ValueLabel(panel, Q(row.label), spoken, "0", QRect(160, y, 40, 16),
                                         Qt::AlignRight | Qt::AlignVCenter);
     sliders_[row.control] = slider;
@@ -82,9 +89,9 @@ void TfrmEffect::BuildWindow() {
     widgets::AttachValueEntry(value, slider, [](int p) { return QString::number(p); });
   }
 
-  auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 378, 57, 17));
+  auto* get = FlatButton(frame, "btnGet", tr("GET"), "", QRect(6, 378, 57, 17));
   connect(get, &QPushButton::clicked, this, Guarded([this] { btnGetClick(); }));
-  auto* ok = FlatButton(frame, "btnOK", "OK", "", QRect(371, 378, 57, 17));
+  auto* ok = FlatButton(frame, "btnOK", tr("OK"), "", QRect(371, 378, 57, 17));
   SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -92,9 +99,9 @@ void TfrmEffect::BuildWindow() {
 QComboBox* TfrmEffect::BuildTypeList(QWidget* panel, const EffectTypeList& list) {
   // A drop-down list without an edit field: the user can only choose one of the eight types.
   auto* combo = new QComboBox(panel);
-  Name(combo, Q(list.control), Q(PanelCaption(list.panel)));
+  Name(combo, Q(list.control), Translated(PanelCaption(list.panel)));
   combo->setGeometry(8, 24, 192, 20);
-  for (std::string_view name : list.names) combo->addItem(Q(name));
+  for (std::string_view name : list.names) combo->addItem(Translated(name));
   connect(combo, &QComboBox::activated, this, Guarded([this, &list] { TypeChanged(list); }));
   return combo;
 }

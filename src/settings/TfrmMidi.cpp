@@ -41,24 +41,24 @@ void Fill(QComboBox* box, const std::vector<std::string>& names, const std::stri
 }  // namespace
 
 TfrmMidi::TfrmMidi(TfrmMain& main)
-    : TBorderlessWindow("MidiSetup", " Midi Setup", QSize(260, 120), &main, false), main_(main) {
+    : TBorderlessWindow(tr("MidiSetup"), tr(" Midi Setup"), QSize(260, 120), &main, false), main_(main) {
   setObjectName("frmMidi");
   setModal(true);
   auto* panel = widgets::FlatPanel(this, "panMidi", QRect(3, 3, 254, 114));
   panWindow->setParent(panel);
   btExit->setParent(panel);  // closing cancels the setup
-  btExit->setToolTip("Abbrechen");
-  btExit->setAccessibleName("Abbrechen");
+  btExit->setToolTip(tr("Abbrechen"));
+  btExit->setAccessibleName(tr("Abbrechen"));
   PlaceTitle(QRect(6, 6, 222, 17), 0, 231);
-  widgets::Caption(panel, "lblMidiIn", "Midi In", QRect(8, 32, 60, 20));
+  widgets::Caption(panel, "lblMidiIn", tr("Midi In"), QRect(8, 32, 60, 20));
   cmbMidiIn = new QComboBox(panel);
-  widgets::Name(cmbMidiIn, "cmbMidiIn", "Midi In");
+  widgets::Name(cmbMidiIn, "cmbMidiIn", tr("Midi In"));
   cmbMidiIn->setGeometry(70, 32, 176, 20);
-  widgets::Caption(panel, "lblMidiOut", "Midi Out", QRect(8, 58, 60, 20));
+  widgets::Caption(panel, "lblMidiOut", tr("Midi Out"), QRect(8, 58, 60, 20));
   cmbMidiOut = new QComboBox(panel);
-  widgets::Name(cmbMidiOut, "cmbMidiOut", "Midi Out");
+  widgets::Name(cmbMidiOut, "cmbMidiOut", tr("Midi Out"));
   cmbMidiOut->setGeometry(70, 58, 176, 20);
-  auto* ok = widgets::FlatButton(panel, "btMidiOk", "OK", "", QRect(98, 88, 57, 17));
+  auto* ok = widgets::FlatButton(panel, "btMidiOk", tr("OK"), "", QRect(98, 88, 57, 17));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, Guarded([this] { btMidiOkClick(); }));
   RunGuarded([this] { FormCreate(); });
@@ -88,7 +88,8 @@ void TfrmMidi::btMidiOkClick() {
   try {
     main_.Settings().WriteSettings({{"MidiIn", state.MidiInName}, {"MidiOut", state.MidiOutName}});
   } catch (const std::exception& error) {
-    ShowError(QString::fromStdString(ErrorBoxText(error.what()) + "\nDie gewählten Ports gelten nur bis zum Programmende"));
+    ShowError(QString::fromStdString(ErrorBoxText(error.what())) + "\n" +
+              tr("Die gewählten Ports gelten nur bis zum Programmende"));
   }
   main_.ClosePorts();
   main_.OpenPorts();

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "app/ErrorGuard.h"
+#include "app/Tr.h"
 #include "widgets/ValueEntry.h"
 
 namespace dazur {
@@ -14,6 +15,8 @@ using widgets::Name;
 using widgets::TSlider;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text of the parameter table, in the user's language.
+QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // Inside each part's group box: the three vertical sliders side by side, panning below them.
 // VOL, FX1, FX2 from left to right.
@@ -24,7 +27,7 @@ constexpr int kGroupWidth = 117, kGroupGap = 6;
 }  // namespace
 
 TfrmMixer::TfrmMixer(TDeviceState& state, DeviceEdits& edits, QWidget* parent)
-    : TBorderlessWindow("Mixer", " Mixer", QSize(629, 333), parent, false), state_(state), edits_(edits) {
+    : TBorderlessWindow(tr("Mixer"), tr(" Mixer"), QSize(629, 333), parent, false), state_(state), edits_(edits) {
   setObjectName("frmMixer");
   setModal(true);
   BuildWindow();
@@ -39,8 +42,8 @@ void TfrmMixer::BuildWindow() {
   std::array<QGroupBox*, kPartCount> groups{};
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const MixerGroup& g = kMixerGroups[i];
-    auto* box = new QGroupBox(Q(g.caption), frame);
-    Name(box, Q(g.control), Q(g.partName));
+    auto* box = new QGroupBox(Translated(g.caption), frame);
+    Name(box, Q(g.control), Translated(g.partName));
     box->setGeometry(7 + static_cast<int>(i) * (kGroupWidth + kGroupGap), 30, kGroupWidth, 290);
     groups[i] = box;
   }
@@ -49,7 +52,8 @@ void TfrmMixer::BuildWindow() {
   for (const MixerSlider& row : kMixerSliders) {
     const SoundSlider& s = row.slider;
     QGroupBox* box = groups[static_cast<std::size_t>(row.part - 1)];
-    const QString spoken = Q(kMixerGroups[static_cast<std::size_t>(row.part - 1)].partName) + " " + Q(s.caption);
+    const QString spoken =
+        Translated(kMixerGroups[static_cast<std::size_t>(row.part - 1)].partName) + " " + Translated(s.caption);
     auto* slider = new TSlider(s.vertical ? Qt::Vertical : Qt::Horizontal, box);
     Name(slider, Q(s.control), spoken);
     slider->SetRange(s.min, s.max);
@@ -61,10 +65,10 @@ void TfrmMixer::BuildWindow() {
       const int x = VerticalX(s.wire);
       slider->setGeometry(x, 34, 17, 190);
       value = widgets::ValueLabel(box, Q(s.label), spoken, "0", QRect(x - 7, 18, 31, 14));
-      Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
+      Caption(box, "lbl" + Q(s.control.substr(3)), Translated(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
     } else {
       slider->setGeometry(kPanSlider);
-      Caption(box, "lbl" + Q(s.control.substr(3)), Q(s.caption), kPanCaption);
+      Caption(box, "lbl" + Q(s.control.substr(3)), Translated(s.caption), kPanCaption);
       value = widgets::ValueLabel(box, Q(s.label), spoken, "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
     }
     sliders_[s.control] = slider;

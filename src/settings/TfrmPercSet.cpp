@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/ErrorGuard.h"
+#include "app/Tr.h"
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
@@ -43,7 +44,7 @@ const char* const kBlackKey =
 TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, TestNotes& notes,
                          FileDialogs& dialogs,
                          QWidget* parent)
-    : TBorderlessWindow("Perc Set", " Percussion Set", QSize(352, 384), parent, false),
+    : TBorderlessWindow(tr("Perc Set"), tr(" Percussion Set"), QSize(352, 384), parent, false),
       state_(state),
       protocol_(protocol),
       edits_(edits),
@@ -51,7 +52,7 @@ TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, DeviceEdi
       dialogs_(dialogs) {
   setObjectName("frmPercSet");
   setModal(true);
-  QFrame* frame = widgets::WindowPanel(this, "Percussion Set", QRect(3, 3, 346, 378));
+  QFrame* frame = widgets::WindowPanel(this, tr("Percussion Set"), QRect(3, 3, 346, 378));
   panWindow->setParent(frame);
   btExit->setParent(frame);
   PlaceTitle(QRect(6, 6, 313, 17), 0, 323);
@@ -83,34 +84,35 @@ void TfrmPercSet::BuildToolbar(QWidget* frame) {
     void (TfrmPercSet::*handler)();
   };
   const Tool tools[] = {
-      {"btOpen", "PercSet öffnen...", widgets::Glyph::Open, 1, &TfrmPercSet::btOpenClick},
-      {"btSave", "PercSet speichern...", widgets::Glyph::Save, 24, &TfrmPercSet::btSaveClick},
+      {"btOpen", QT_TR_NOOP("PercSet öffnen..."), widgets::Glyph::Open, 1, &TfrmPercSet::btOpenClick},
+      {"btSave", QT_TR_NOOP("PercSet speichern..."), widgets::Glyph::Save, 24, &TfrmPercSet::btSaveClick},
   };
   for (const Tool& tool : tools) {
-    QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tool.hint, tool.glyph, tool.x);
+    QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tr(tool.hint), tool.glyph, tool.x);
     connect(button, &QToolButton::clicked, this, Guarded([this, h = tool.handler] { (this->*h)(); }));
   }
 }
 
 void TfrmPercSet::BuildSetPanel(QWidget* frame) {
   auto* panel = FlatPanel(frame, "panSet", QRect(6, 58, 334, 44));
-  Caption(panel, "lblPercSet", "Percussion Set", QRect(8, 4, 100, 16));
-  lblPercSetWert_ = widgets::ValueLabel(panel, "lblPercSetWert", "Percussion Set", "0", QRect(128, 4, 25, 16));
+  Caption(panel, "lblPercSet", tr("Percussion Set"), QRect(8, 4, 100, 16));
+  lblPercSetWert_ = widgets::ValueLabel(panel, "lblPercSetWert", tr("Percussion Set"), "0", QRect(128, 4, 25, 16));
   slbPercSet_ = new widgets::TSlider(Qt::Horizontal, panel);
-  Name(slbPercSet_, "slbPercSet", "Percussion Set");
+  Name(slbPercSet_, "slbPercSet", tr("Percussion Set"));
   slbPercSet_->setGeometry(8, 22, 145, 17);
   slbPercSet_->SetRange(0, 19);
   slbPercSet_->OnChange = [this](int position) { RunGuarded([&] { slbPercSetChange(position); }); };
   widgets::AttachValueEntry(lblPercSetWert_, slbPercSet_, [](int p) { return QString::number(p); });
-  auto check = [&](const char* name, const char* caption, const char* hint, int y) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), panel);
-    Name(box, name, QString::fromUtf8(caption));
-    box->setToolTip(QString::fromUtf8(hint));
+  auto check = [&](const char* name, const QString& caption, const QString& hint, int y) {
+    auto* box = new QCheckBox(caption, panel);
+    Name(box, name, caption);
+    box->setToolTip(hint);
     box->setGeometry(176, y, 150, 17);
     return box;
   };
-  chbAutoGet_ = check("chbAutoGet", "Auto GET", "Automatisch GET ausführen", 4);
-  chbUebernehmen_ = check("chbUebernehmen", "Übernehmen", "Percussion Set zum Aktuellen Sound übernehmen", 22);
+  chbAutoGet_ = check("chbAutoGet", tr("Auto GET"), tr("Automatisch GET ausführen"), 4);
+  chbUebernehmen_ =
+      check("chbUebernehmen", tr("Übernehmen"), tr("Percussion Set zum Aktuellen Sound übernehmen"), 22);
 }
 
 void TfrmPercSet::BuildKeyboard(QWidget* frame) {
@@ -135,7 +137,7 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
   keys_->button(0)->setChecked(true);
   connect(keys_, &QButtonGroup::idClicked, this, Guarded([this](int tag) { SetLabelNote(tag); }));
   // In the upper row's gap between D# and F#.
-  lblNote_ = widgets::ValueLabel(panel, "lblNote", "Note", "C",
+  lblNote_ = widgets::ValueLabel(panel, "lblNote", tr("Note"), "C",
                                  QRect(8 + 2 * kKeyWidth + kKeyWidth / 2, 4, kKeyWidth - 1, kKeyHeight));
   widgets::Bold(lblNote_);
 }
@@ -145,11 +147,11 @@ void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
   // The slider family: one mechanism for the five rows of the table.
   int y = kParamRowTop;
   for (const PercSetSlider& row : kPercSetSliders) {
-    Caption(panel, "lbl" + Q(row.control.substr(3)), Q(row.caption), QRect(8, y, 110, 14));
-    QLabel* value = widgets::ValueLabel(panel, Q(row.label), Q(row.caption), "0", QRect(122, y, 56, 14),
+    Caption(panel, "lbl" + Q(row.control.substr(3)), Q(Tr("dazur", row.caption)), QRect(8, y, 110, 14));
+    QLabel* value = widgets::ValueLabel(panel, Q(row.label), Q(Tr("dazur", row.caption)), "0", QRect(122, y, 56, 14),
                                         Qt::AlignRight | Qt::AlignVCenter);
     auto* slider = new widgets::TSlider(Qt::Horizontal, panel);
-    Name(slider, Q(row.control), Q(row.caption));
+    Name(slider, Q(row.control), Q(Tr("dazur", row.caption)));
     slider->setGeometry(8, y + 15, 170, 17);
     slider->SetRange(row.min, row.max);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
@@ -165,23 +167,23 @@ void TfrmPercSet::BuildInstrumentPanel(QWidget* frame) {
   const int top = kKeyboardPanel.top();
   auto* panel = FlatPanel(frame, "panInstrument", QRect(197, top, 143, kParameterPanel.bottom() - top + 1));
   lstInstr_ = new QListWidget(panel);
-  Name(lstInstr_, "lstInstr", "Instrument");
+  Name(lstInstr_, "lstInstr", tr("Instrument"));
   lstInstr_->setGeometry(6, 6, 131, panel->height() - 34);
   // The user's choice only: choices made by the program are made with the signals blocked.
   connect(lstInstr_, &QListWidget::currentRowChanged, this, Guarded([this](int row) {
             if (row >= 0) lstInstrClick(row);
           }));
-  lblInstrument_ = widgets::ValueLabel(panel, "lblInstrument", "Instrument Name", "",
+  lblInstrument_ = widgets::ValueLabel(panel, "lblInstrument", tr("Instrument Name"), "",
                                        QRect(6, panel->height() - 24, 131, 16));
   widgets::Bold(lblInstrument_);
 }
 
 void TfrmPercSet::BuildBottomRow(QWidget* frame) {
-  auto* get = FlatButton(frame, "btGet", "GET", "", QRect(6, 354, 57, 17));
+  auto* get = FlatButton(frame, "btGet", tr("GET"), "", QRect(6, 354, 57, 17));
   connect(get, &QPushButton::clicked, this, Guarded([this] { HolePercSet(); }));
-  auto* stop = FlatButton(frame, "btPlayNote", "Stop Note", "Note stoppen", QRect(70, 354, 65, 17));
+  auto* stop = FlatButton(frame, "btPlayNote", tr("Stop Note"), tr("Note stoppen"), QRect(70, 354, 65, 17));
   connect(stop, &QPushButton::clicked, this, Guarded([this] { btPlayNoteClick(); }));
-  auto* ok = FlatButton(frame, "btOK", "OK", "", QRect(283, 354, 57, 17));
+  auto* ok = FlatButton(frame, "btOK", tr("OK"), "", QRect(283, 354, 57, 17));
   SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, Guarded([this] { btOKClick(); }));
 }
@@ -228,7 +230,7 @@ void TfrmPercSet::ShowPercSetEntry(std::uint8_t slot) {
     } else {
       // No name for it: nothing is selected and the number says which instrument it is.
       lstInstr_->setCurrentRow(-1);
-      lblInstrument_->setText(QStringLiteral("Nr. %1").arg(instrument));
+      lblInstrument_->setText(tr("Nr. %1").arg(instrument));
     }
   }
   for (const PercSetSlider& row : kPercSetSliders) {
@@ -296,7 +298,7 @@ void TfrmPercSet::HolePercSet() {
 }
 
 void TfrmPercSet::btOpenClick() {
-  const QString fileName = dialogs_.AskOpen(QStringLiteral("PercSet %1 Laden").arg(curPercSet_), FileKind::DzrOrSyx,
+  const QString fileName = dialogs_.AskOpen(tr("PercSet %1 Laden").arg(curPercSet_), FileKind::DzrOrSyx,
                                             FileFolder::PercSets);
   if (fileName.isEmpty()) return;
   // Read whole and checked before anything changes: a bad file leaves table and window alone.
@@ -310,7 +312,7 @@ void TfrmPercSet::btOpenClick() {
 
 void TfrmPercSet::btSaveClick() {
   const QString fileName =
-      dialogs_.AskSave(QStringLiteral("PercSet %1 Speichern").arg(curPercSet_), FileKind::DzrOrSyx, {},
+      dialogs_.AskSave(tr("PercSet %1 Speichern").arg(curPercSet_), FileKind::DzrOrSyx, {},
                        FileFolder::PercSets);
   if (fileName.isEmpty()) return;
   if (IsSyxFile(fileName)) {

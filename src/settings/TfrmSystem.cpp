@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 
 #include "app/ErrorGuard.h"
+#include "app/Tr.h"
 
 namespace dazur {
 namespace {
@@ -12,6 +13,8 @@ using widgets::FlatButton;
 using widgets::Name;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text of the parameter table, in the user's language.
+QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // The three-by-three grid: the system channel top left, then the switches row by row.
 constexpr int kPanelWidth = 136, kPanelHeight = 52, kGap = 6, kGridX = 6, kGridY = 30;
@@ -36,7 +39,7 @@ QRect GridPlace(std::string_view panel) {
 }  // namespace
 
 TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, DeviceEdits& edits, QWidget* parent)
-    : TBorderlessWindow("System Parameter", " Sytemparameter", QSize(438, 237), parent),
+    : TBorderlessWindow(tr("System Parameter"), tr(" Sytemparameter"), QSize(438, 237), parent),
       state_(state),
       protocol_(protocol),
       edits_(edits) {
@@ -58,24 +61,26 @@ void TfrmSystem::BuildWindow() {
 
   // Shown only: the whole panel is disabled and the slider has no handler.
   QFrame* channel = widgets::FlatPanel(frame, "panSysChannel", GridPlace("panSysChannel"));
-  Caption(channel, "lblSysChannel", "System Channel", QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
+  Caption(channel, "lblSysChannel", tr("System Channel"), QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
   slbSysChannel = new widgets::TSlider(Qt::Horizontal, channel);
-  Name(slbSysChannel, "slbSysChannel", "System Channel");
+  Name(slbSysChannel, "slbSysChannel", tr("System Channel"));
   slbSysChannel->setGeometry(8, 26, 90, 17);
   slbSysChannel->SetRange(kSysChannelMin, kSysChannelMax);
   slbSysChannel->SetPosition(1);
-  lblSysChannelWert = widgets::ValueLabel(channel, "lblSysChannelWert", "System Channel", "1", QRect(100, 26, 28, 17));
+  lblSysChannelWert =
+      widgets::ValueLabel(channel, "lblSysChannelWert", tr("System Channel"), "1", QRect(100, 26, 28, 17));
   channel->setEnabled(false);
 
   // Each pair in its own panel, so that it is a group of its own and no other button's partner.
   for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
     const SystemSwitch& row = kSystemSwitches[pair];
     QFrame* panel = widgets::FlatPanel(frame, Q(row.panel), GridPlace(row.panel));
-    Caption(panel, "lbl" + Q(row.panel.substr(3)), Q(row.caption), QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
+    Caption(panel, "lbl" + Q(row.panel.substr(3)), Translated(row.caption), QRect(4, 4, kPanelWidth - 8, 16),
+            Qt::AlignCenter);
     for (const std::uint8_t value : {std::uint8_t{1}, std::uint8_t{0}}) {
       const SwitchButton& b = value == 1 ? row.on : row.off;
-      auto* button = new QRadioButton(Q(b.caption), panel);
-      Name(button, Q(b.control), Q(row.caption) + " " + Q(b.caption));
+      auto* button = new QRadioButton(Translated(b.caption), panel);
+      Name(button, Q(b.control), Translated(row.caption) + " " + Translated(b.caption));
       button->setGeometry(value == 1 ? 14 : 74, 26, 56, 17);
       connect(button, &QRadioButton::toggled, this, Guarded([this, &row, value](bool checked) {
                 if (checked) SwitchChosen(row, value);
@@ -87,9 +92,9 @@ void TfrmSystem::BuildWindow() {
     buttons_[pair][0]->setChecked(true);
   }
 
-  auto* get = FlatButton(frame, "btnGet", "GET", "", QRect(6, 206, 57, 17));
+  auto* get = FlatButton(frame, "btnGet", tr("GET"), "", QRect(6, 206, 57, 17));
   connect(get, &QPushButton::clicked, this, Guarded([this] { btnGetClick(); }));
-  auto* ok = FlatButton(frame, "btnOK", "OK", "", QRect(369, 206, 57, 17));
+  auto* ok = FlatButton(frame, "btnOK", tr("OK"), "", QRect(369, 206, 57, 17));
   SetOkButton(ok);
   connect(ok, &QPushButton::clicked, this, [this] { close(); });
 }

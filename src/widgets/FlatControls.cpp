@@ -164,11 +164,11 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   panWindow = new TitlePanel(title, this);
   Name(panWindow, "panWindow", title.trimmed());
   if (withMinimise) {
-    btMin = FlatButton(this, "btMin", "_", "Minimieren", QRect());
+    btMin = FlatButton(this, "btMin", "_", tr("Minimieren"), QRect());
     Bold(btMin);
     connect(btMin, &QPushButton::clicked, this, [this] { showMinimized(); });
   }
-  btExit = FlatButton(this, "btExit", "X", "Beenden", QRect());
+  btExit = FlatButton(this, "btExit", "X", tr("Beenden"), QRect());
   Bold(btExit);
   connect(btExit, &QPushButton::clicked, this, [this] { close(); });
 }

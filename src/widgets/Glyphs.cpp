@@ -199,10 +199,10 @@ QPixmap GlyphPixmap(Glyph glyph, int scale) {
   return pixmap;
 }
 
-QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const char* hint, Glyph glyph, int x) {
+QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const QString& hint, Glyph glyph, int x) {
   auto* button = new QToolButton(toolbar);
-  Name(button, name, QString::fromUtf8(hint));
-  button->setToolTip(QString::fromUtf8(hint));
+  Name(button, name, hint);
+  button->setToolTip(hint);
   button->setIcon(MakeGlyph(glyph));
   button->setGeometry(x, 1, 23, 23);
   button->setAutoRaise(true);

@@ -19,6 +19,6 @@ QPixmap GlyphPixmap(Glyph glyph, int scale);
 
 // A flat 23 x 23 toolbar button with its picture, at x in a toolbar panel; its hint is also its
 // accessible name.
-QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const char* hint, Glyph glyph, int x);
+QToolButton* ToolbarButton(QWidget* toolbar, const char* name, const QString& hint, Glyph glyph, int x);
 
 }  // namespace dazur::widgets

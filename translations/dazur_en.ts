@@ -1,0 +1,1311 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>ValueEntry</name>
+    <message>
+        <source>Doppelklick: Wert eingeben</source>
+        <translation>Double-click: type a value</translation>
+    </message>
+</context>
+<context>
+    <name>dazur</name>
+    <message>
+        <source> (und %1 weitere Fehler)</source>
+        <translation> (and %1 more errors)</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Ordner %1 nicht gefunden</source>
+        <translation>Folder %1 not found</translation>
+    </message>
+    <message>
+        <source>Datei nicht gefunden</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>Ungültiger Dateiname</source>
+        <translation>Invalid file name</translation>
+    </message>
+    <message>
+        <source>Zu viele geöffnete Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Dateizugriff verweigert</source>
+        <translation>File access denied</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicherplatz</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>E/A-Fehler %1</source>
+        <translation>I/O error %1</translation>
+    </message>
+    <message>
+        <source>Keine gewöhnliche Datei</source>
+        <translation>Not a regular file</translation>
+    </message>
+    <message>
+        <source> getrennt</source>
+        <translation> disconnected</translation>
+    </message>
+    <message>
+        <source>keine Antwort</source>
+        <translation>no reply</translation>
+    </message>
+    <message>
+        <source>Keine MIDI-Ports gewählt</source>
+        <translation>No MIDI ports chosen</translation>
+    </message>
+    <message>
+        <source>%1 nicht lesbar (%2)</source>
+        <translation>%1 not readable (%2)</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht gelesen werden</source>
+        <translation>File %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>Der Portname für %1 ist länger als %2 Zeichen</source>
+        <translation>The port name for %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>Der Portname für %1 enthält Steuerzeichen</source>
+        <translation>The port name for %1 contains control characters</translation>
+    </message>
+    <message>
+        <source>%1 und wird nicht gespeichert</source>
+        <translation>%1 and is not saved</translation>
+    </message>
+    <message>
+        <source>%1, die Einstellungen werden nicht gespeichert</source>
+        <translation>%1; the settings are not saved</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht geschrieben werden: %2</source>
+        <translation>File %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Das Programm kann nur einmalgestartet werden!</source>
+        <translation>The program can only be started once!</translation>
+    </message>
+    <message>
+        <source>SysEx-Nachricht zu lang</source>
+        <translation>SysEx message too long</translation>
+    </message>
+    <message>
+        <source>Kein MIDI-Ausgang gewählt</source>
+        <translation>No MIDI output chosen</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Effekte</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>die Nachricht endet zu früh (F7 nach %1 Bytes)</source>
+        <translation>the message ends too early (F7 after %1 bytes)</translation>
+    </message>
+    <message>
+        <source>%1 statt %2: keine Datennachricht des Geräts</source>
+        <translation>%1 instead of %2: not a data message of the device</translation>
+    </message>
+    <message>
+        <source>Adresse 00 %1 gibt es nicht</source>
+        <translation>address 00 %1 does not exist</translation>
+    </message>
+    <message>
+        <source>Part %1 gibt es nicht</source>
+        <translation>part %1 does not exist</translation>
+    </message>
+    <message>
+        <source>Note %1 gibt es nicht</source>
+        <translation>note %1 does not exist</translation>
+    </message>
+    <message>
+        <source>Bereich %1 gibt es nicht</source>
+        <translation>section %1 does not exist</translation>
+    </message>
+    <message>
+        <source>die Nachricht endet zu früh (F7 nach %1 statt %2 Bytes)</source>
+        <translation>the message ends too early (F7 after %1 instead of %2 bytes)</translation>
+    </message>
+    <message>
+        <source>%1 statt F7: die Nachricht ist zu lang</source>
+        <translation>%1 instead of F7: the message is too long</translation>
+    </message>
+    <message>
+        <source>Systemparameter %1 gehört nicht in die Datei</source>
+        <translation>system parameter %1 does not belong in the file</translation>
+    </message>
+    <message>
+        <source>Effektparameter %1 gehört nicht in die Datei</source>
+        <translation>effect parameter %1 does not belong in the file</translation>
+    </message>
+    <message>
+        <source>ein Sound beginnt bei Parameter 00, nicht %1</source>
+        <translation>a sound starts at parameter 00, not %1</translation>
+    </message>
+    <message>
+        <source>ein Eintrag beginnt bei Parameter 00, nicht %1</source>
+        <translation>an entry starts at parameter 00, not %1</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Nibble</source>
+        <translation>%1 is not a nibble</translation>
+    </message>
+    <message>
+        <source>die Datei ist größer als 1 MB</source>
+        <translation>the file is larger than 1 MB</translation>
+    </message>
+    <message>
+        <source>%1 statt F0 am Anfang einer Nachricht</source>
+        <translation>%1 instead of F0 at the start of a message</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Datenbyte</source>
+        <translation>%1 is not a data byte</translation>
+    </message>
+    <message>
+        <source>die Datei endet in der Nachricht ab Byte %1 (F7 fehlt)</source>
+        <translation>the file ends inside the message that starts at byte %1 (F7 missing)</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält keinen Sound</source>
+        <translation>The file holds no sound</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält kein vollständiges PercSet %1</source>
+        <translation>The file holds no complete PercSet %1</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält kein vollständiges PercSet</source>
+        <translation>The file holds no complete PercSet</translation>
+    </message>
+    <message>
+        <source>Ungültige SysEx-Datei</source>
+        <translation>Invalid SysEx file</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>Wave</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Tune</source>
+        <translation>Tune</translation>
+    </message>
+    <message>
+        <source>Glide Time</source>
+        <translation>Glide Time</translation>
+    </message>
+    <message>
+        <source>Accent</source>
+        <translation>Accent</translation>
+    </message>
+    <message>
+        <source>Envelope</source>
+        <translation>Envelope</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message>
+        <source>Decay</source>
+        <translation>Decay</translation>
+    </message>
+    <message>
+        <source>Sustain</source>
+        <translation>Sustain</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>FX1 Send</source>
+        <translation>FX1 Send</translation>
+    </message>
+    <message>
+        <source>FX2 Send</source>
+        <translation>FX2 Send</translation>
+    </message>
+    <message>
+        <source>Panning</source>
+        <translation>Panning</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>LFO -&gt; VCO</source>
+        <translation>LFO -&gt; VCO</translation>
+    </message>
+    <message>
+        <source>LFO -&gt; VCF</source>
+        <translation>LFO -&gt; VCF</translation>
+    </message>
+    <message>
+        <source>LFO -&gt; VCA</source>
+        <translation>LFO -&gt; VCA</translation>
+    </message>
+    <message>
+        <source>Filter Drive</source>
+        <translation>Filter Drive</translation>
+    </message>
+    <message>
+        <source>Cutoff</source>
+        <translation>Cutoff</translation>
+    </message>
+    <message>
+        <source>Resonance</source>
+        <translation>Resonance</translation>
+    </message>
+    <message>
+        <source>VCA Gate</source>
+        <translation>VCA Gate</translation>
+    </message>
+    <message>
+        <source>Kann keinen %1 nach %2 laden !!!</source>
+        <translation>Cannot load a %1 sound into %2!</translation>
+    </message>
+    <message>
+        <source>Versuch hinter dem Dateiende zu lesen</source>
+        <translation>Attempt to read past the end of the file</translation>
+    </message>
+    <message>
+        <source>Ungültiges Dateiformat</source>
+        <translation>Invalid file format</translation>
+    </message>
+    <message>
+        <source>FX1</source>
+        <translation>FX1</translation>
+    </message>
+    <message>
+        <source>FX2</source>
+        <translation>FX2</translation>
+    </message>
+    <message>
+        <source>LEV</source>
+        <translation>LEV</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>Envelope-Modulation</source>
+        <translation>Envelope Modulation</translation>
+    </message>
+    <message>
+        <source>Dynamic-Modulation</source>
+        <translation>Dynamic Modulation</translation>
+    </message>
+    <message>
+        <source>LP24</source>
+        <translation>LP24</translation>
+    </message>
+    <message>
+        <source>LP12</source>
+        <translation>LP12</translation>
+    </message>
+    <message>
+        <source>HP12</source>
+        <translation>HP12</translation>
+    </message>
+    <message>
+        <source>VCA Gate Off</source>
+        <translation>VCA Gate Off</translation>
+    </message>
+    <message>
+        <source>VCA Gate On</source>
+        <translation>VCA Gate On</translation>
+    </message>
+    <message>
+        <source>Datei %1 ist keine gewöhnliche Datei</source>
+        <translation>File %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht geöffnet werden</source>
+        <translation>File %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>Datei %1 ist größer als 1 MB</source>
+        <translation>File %1 is larger than 1 MB</translation>
+    </message>
+    <message>
+        <source>Perc.Set %1</source>
+        <translation>Perc.Set %1</translation>
+    </message>
+    <message>
+        <source>Mix Level</source>
+        <translation>Mix Level</translation>
+    </message>
+    <message>
+        <source>Filtertyp</source>
+        <translation>Filter Type</translation>
+    </message>
+    <message>
+        <source>LFO Wave</source>
+        <translation>LFO Wave</translation>
+    </message>
+    <message>
+        <source>Parameter %1</source>
+        <translation>Parameter %1</translation>
+    </message>
+    <message>
+        <source>FX1 Typ</source>
+        <translation>FX1 Type</translation>
+    </message>
+    <message>
+        <source>FX2 Typ</source>
+        <translation>FX2 Type</translation>
+    </message>
+    <message>
+        <source>Effekt %1</source>
+        <translation>Effect %1</translation>
+    </message>
+    <message>
+        <source>System %1</source>
+        <translation>System %1</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Datei geladen</source>
+        <translation>File loaded</translation>
+    </message>
+    <message>
+        <source>Zufalls Sound</source>
+        <translation>Random sound</translation>
+    </message>
+    <message>
+        <source>vom Gerät geholt</source>
+        <translation>fetched from the device</translation>
+    </message>
+    <message>
+        <source>geändert</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>Gerät wiederhergestellt</source>
+        <translation>Device restored</translation>
+    </message>
+    <message>
+        <source>Unbekannter MIDI-Fehler.</source>
+        <translation>Unknown MIDI error.</translation>
+    </message>
+    <message>
+        <source>Das MIDI-Gerät ist nicht vorhanden.</source>
+        <translation>The MIDI device does not exist.</translation>
+    </message>
+    <message>
+        <source>Der MIDI-Treiber ließ sich nicht aktivieren.</source>
+        <translation>The MIDI driver could not be enabled.</translation>
+    </message>
+    <message>
+        <source>Das MIDI-Gerät wird schon verwendet.</source>
+        <translation>The MIDI device is already in use.</translation>
+    </message>
+    <message>
+        <source>Der MIDI-Port ist nicht geöffnet.</source>
+        <translation>The MIDI port is not open.</translation>
+    </message>
+    <message>
+        <source>Kein MIDI-System erreichbar.</source>
+        <translation>No MIDI system available.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für diese Aufgabe.</source>
+        <translation>Not enough memory for this task.</translation>
+    </message>
+    <message>
+        <source>Ungültiger Parameter für das MIDI-System.</source>
+        <translation>Invalid parameter for the MIDI system.</translation>
+    </message>
+    <message>
+        <source>Der MIDI-Puffer ist nicht vorbereitet.</source>
+        <translation>The MIDI buffer is not prepared.</translation>
+    </message>
+    <message>
+        <source>Der MIDI-Port sendet noch und kann nicht geschlossen werden.</source>
+        <translation>The MIDI port is still sending and cannot be closed.</translation>
+    </message>
+    <message>
+        <source>Das MIDI-Gerät ist beschäftigt.</source>
+        <translation>The MIDI device is busy.</translation>
+    </message>
+    <message>
+        <source>Das MIDI-Gerät ist nicht mehr verbunden.</source>
+        <translation>The MIDI device is no longer connected.</translation>
+    </message>
+    <message>
+        <source>Das Wecksignal für den MIDI-Eingang lässt sich nicht anlegen</source>
+        <translation>The wake-up signal for the MIDI input cannot be created</translation>
+    </message>
+    <message>
+        <source>EQ1</source>
+        <translation>EQ1</translation>
+    </message>
+    <message>
+        <source>EQ2</source>
+        <translation>EQ2</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Time / Delay</source>
+        <translation>Time / Delay</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Freq</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>Room 1</source>
+        <translation>Room 1</translation>
+    </message>
+    <message>
+        <source>Room 2</source>
+        <translation>Room 2</translation>
+    </message>
+    <message>
+        <source>Room 3</source>
+        <translation>Room 3</translation>
+    </message>
+    <message>
+        <source>Hall 1</source>
+        <translation>Hall 1</translation>
+    </message>
+    <message>
+        <source>Hall 2</source>
+        <translation>Hall 2</translation>
+    </message>
+    <message>
+        <source>Plate</source>
+        <translation>Plate</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Pan-Delay</source>
+        <translation>Pan-Delay</translation>
+    </message>
+    <message>
+        <source>Chorus 1</source>
+        <translation>Chorus 1</translation>
+    </message>
+    <message>
+        <source>Chorus 2</source>
+        <translation>Chorus 2</translation>
+    </message>
+    <message>
+        <source>Chorus 3</source>
+        <translation>Chorus 3</translation>
+    </message>
+    <message>
+        <source>Chorus 4</source>
+        <translation>Chorus 4</translation>
+    </message>
+    <message>
+        <source>Feedb.Chrous</source>
+        <translation>Feedb. Chorus</translation>
+    </message>
+    <message>
+        <source>Flanger</source>
+        <translation>Flanger</translation>
+    </message>
+    <message>
+        <source>Short Delay</source>
+        <translation>Short Delay</translation>
+    </message>
+    <message>
+        <source>Feddb. Delay</source>
+        <translation>Feedb. Delay</translation>
+    </message>
+    <message>
+        <source>VOL</source>
+        <translation>VOL</translation>
+    </message>
+    <message>
+        <source>K I C K</source>
+        <translation>K I C K</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kick</translation>
+    </message>
+    <message>
+        <source>S N A R E</source>
+        <translation>S N A R E</translation>
+    </message>
+    <message>
+        <source>Snare</source>
+        <translation>Snare</translation>
+    </message>
+    <message>
+        <source>H I H A T</source>
+        <translation>H I H A T</translation>
+    </message>
+    <message>
+        <source>Hihat</source>
+        <translation>Hihat</translation>
+    </message>
+    <message>
+        <source>P E R C</source>
+        <translation>P E R C</translation>
+    </message>
+    <message>
+        <source>Perc</source>
+        <translation>Perc</translation>
+    </message>
+    <message>
+        <source>B A S S</source>
+        <translation>B A S S</translation>
+    </message>
+    <message>
+        <source>Bass</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>MidiSync</source>
+        <translation>MIDI Sync</translation>
+    </message>
+    <message>
+        <source>EXT</source>
+        <translation>EXT</translation>
+    </message>
+    <message>
+        <source>INT</source>
+        <translation>INT</translation>
+    </message>
+    <message>
+        <source>Programm Change In</source>
+        <translation>Program Change In</translation>
+    </message>
+    <message>
+        <source>Parameter Control In</source>
+        <translation>Parameter Control In</translation>
+    </message>
+    <message>
+        <source>Programm Change Out</source>
+        <translation>Program Change Out</translation>
+    </message>
+    <message>
+        <source>Parameter Control Out</source>
+        <translation>Parameter Control Out</translation>
+    </message>
+    <message>
+        <source>Midi Clock Out</source>
+        <translation>MIDI Clock Out</translation>
+    </message>
+    <message>
+        <source>Metronom</source>
+        <translation>Metronome</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::FileDialogs</name>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Suchen in:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Dateityp:</source>
+        <translation>Files of type:</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 ist bereits vorhanden.
+Möchten Sie sie ersetzen?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>dazur Dateien *.dzr| *.dzr|Alle Dateien *.*|*.*</source>
+        <translation>dazur files *.dzr| *.dzr|All files *.*|*.*</translation>
+    </message>
+    <message>
+        <source>SysEx| *.syx</source>
+        <translation>SysEx| *.syx</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::HistoryModel</name>
+    <message>
+        <source>Ausgangszustand</source>
+        <translation>Initial state</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmEffect</name>
+    <message>
+        <source>Effect</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source> Effektparameter</source>
+        <translation> Effect Parameters</translation>
+    </message>
+    <message>
+        <source>GET</source>
+        <translation>GET</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmHelp</name>
+    <message>
+        <source>user-guide.de.md</source>
+        <translation>user-guide.md</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source> Hilfe</source>
+        <translation> Help</translation>
+    </message>
+    <message>
+        <source>Kurzanleitung</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>Über dazur</source>
+        <translation>About dazur</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmHistory</name>
+    <message>
+        <source>Verlauf</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source> Verlauf</source>
+        <translation> History</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmInfo</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source> Info</source>
+        <translation> Info</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Sound-Editor für die Groovebox
+Fragen und Fehlermeldungen an das dazur-Team</source>
+        <translation>Sound editor for the groovebox
+Questions and bug reports to the dazur team</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmMain</name>
+    <message>
+        <source>KICK</source>
+        <translation>KICK</translation>
+    </message>
+    <message>
+        <source>Kick editieren</source>
+        <translation>Edit Kick</translation>
+    </message>
+    <message>
+        <source>SNARE</source>
+        <translation>SNARE</translation>
+    </message>
+    <message>
+        <source>Snare editieren</source>
+        <translation>Edit Snare</translation>
+    </message>
+    <message>
+        <source>HIHAT</source>
+        <translation>HIHAT</translation>
+    </message>
+    <message>
+        <source>Hihat editieren</source>
+        <translation>Edit Hihat</translation>
+    </message>
+    <message>
+        <source>PERC</source>
+        <translation>PERC</translation>
+    </message>
+    <message>
+        <source>Percussion editieren</source>
+        <translation>Edit Percussion</translation>
+    </message>
+    <message>
+        <source>BASS</source>
+        <translation>BASS</translation>
+    </message>
+    <message>
+        <source>Bass editieren</source>
+        <translation>Edit Bass</translation>
+    </message>
+    <message>
+        <source>Sound öffnen...</source>
+        <translation>Open Sound...</translation>
+    </message>
+    <message>
+        <source>Sound speichern...</source>
+        <translation>Save Sound...</translation>
+    </message>
+    <message>
+        <source>System Parameter</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source>Effekt Parameter</source>
+        <translation>Effect Parameters</translation>
+    </message>
+    <message>
+        <source>Mix Parameter</source>
+        <translation>Mixer Parameters</translation>
+    </message>
+    <message>
+        <source>Zufalls Sound erzeugen</source>
+        <translation>Generate Random Sound</translation>
+    </message>
+    <message>
+        <source>Controll Pad</source>
+        <translation>Control Pad</translation>
+    </message>
+    <message>
+        <source>Midi Setup</source>
+        <translation>MIDI Setup</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Gerät sichern...</source>
+        <translation>Back Up Device...</translation>
+    </message>
+    <message>
+        <source>Gerät wiederherstellen...</source>
+        <translation>Restore Device...</translation>
+    </message>
+    <message>
+        <source>Help / Info</source>
+        <translation>Help / Info</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>PercSet editieren</source>
+        <translation>Edit PercSet</translation>
+    </message>
+    <message>
+        <source>Vergleichen</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>GET TEMP</source>
+        <translation>GET TEMP</translation>
+    </message>
+    <message>
+        <source>Temporären Sound anfordern</source>
+        <translation>Request Temporary Sound</translation>
+    </message>
+    <message>
+        <source>A D S R</source>
+        <translation>A D S R</translation>
+    </message>
+    <message>
+        <source>L F O</source>
+        <translation>L F O</translation>
+    </message>
+    <message>
+        <source>M I X E R</source>
+        <translation>M I X E R</translation>
+    </message>
+    <message>
+        <source>F I L T E R</source>
+        <translation>F I L T E R</translation>
+    </message>
+    <message>
+        <source>F I L T E R - T Y P</source>
+        <translation>F I L T E R - T Y P E</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>Wave</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Sägezahn steigend</source>
+        <translation>Sawtooth Up</translation>
+    </message>
+    <message>
+        <source>Sägezahn fallend</source>
+        <translation>Sawtooth Down</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Play Note</source>
+        <translation>Play Note</translation>
+    </message>
+    <message>
+        <source>Note spielen</source>
+        <translation>Play Note</translation>
+    </message>
+    <message>
+        <source>Stop Note</source>
+        <translation>Stop Note</translation>
+    </message>
+    <message>
+        <source>Note stoppen</source>
+        <translation>Stop Note</translation>
+    </message>
+    <message>
+        <source>Alle Noten aus</source>
+        <translation>All Notes Off</translation>
+    </message>
+    <message>
+        <source>Alle Noten aus (Esc)</source>
+        <translation>All Notes Off (Esc)</translation>
+    </message>
+    <message>
+        <source>%1 Sound Speichern</source>
+        <translation>Save %1 Sound</translation>
+    </message>
+    <message>
+        <source>%1 Sound öffnen...</source>
+        <translation>Open %1 Sound...</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmMidi</name>
+    <message>
+        <source>MidiSetup</source>
+        <translation>MIDI Setup</translation>
+    </message>
+    <message>
+        <source> Midi Setup</source>
+        <translation> MIDI Setup</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Midi In</source>
+        <translation>MIDI In</translation>
+    </message>
+    <message>
+        <source>Midi Out</source>
+        <translation>MIDI Out</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Die gewählten Ports gelten nur bis zum Programmende</source>
+        <translation>The chosen ports are used only until the program ends</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmMixer</name>
+    <message>
+        <source>Mixer</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source> Mixer</source>
+        <translation> Mixer</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmPad</name>
+    <message>
+        <source>Free Pad</source>
+        <translation>Free Pad</translation>
+    </message>
+    <message>
+        <source> Free Pad</source>
+        <translation> Free Pad</translation>
+    </message>
+    <message>
+        <source>Aktuelle Position %1</source>
+        <translation>Current Position %1</translation>
+    </message>
+    <message>
+        <source>Controller %1</source>
+        <translation>Controller %1</translation>
+    </message>
+    <message>
+        <source>Choose Controller</source>
+        <translation>Choose Controller</translation>
+    </message>
+    <message>
+        <source>%1 gedrückt</source>
+        <translation>%1 pressed</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmPercSet</name>
+    <message>
+        <source>Perc Set</source>
+        <translation>Perc Set</translation>
+    </message>
+    <message>
+        <source> Percussion Set</source>
+        <translation> Percussion Set</translation>
+    </message>
+    <message>
+        <source>Percussion Set</source>
+        <translation>Percussion Set</translation>
+    </message>
+    <message>
+        <source>PercSet öffnen...</source>
+        <translation>Open PercSet...</translation>
+    </message>
+    <message>
+        <source>PercSet speichern...</source>
+        <translation>Save PercSet...</translation>
+    </message>
+    <message>
+        <source>Auto GET</source>
+        <translation>Auto GET</translation>
+    </message>
+    <message>
+        <source>Automatisch GET ausführen</source>
+        <translation>Run GET automatically</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply to Sound</translation>
+    </message>
+    <message>
+        <source>Percussion Set zum Aktuellen Sound übernehmen</source>
+        <translation>Use the percussion set for the current sound</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Instrument Name</source>
+        <translation>Instrument Name</translation>
+    </message>
+    <message>
+        <source>GET</source>
+        <translation>GET</translation>
+    </message>
+    <message>
+        <source>Stop Note</source>
+        <translation>Stop Note</translation>
+    </message>
+    <message>
+        <source>Note stoppen</source>
+        <translation>Stop Note</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Nr. %1</source>
+        <translation>No. %1</translation>
+    </message>
+    <message>
+        <source>PercSet %1 Laden</source>
+        <translation>Load PercSet %1</translation>
+    </message>
+    <message>
+        <source>PercSet %1 Speichern</source>
+        <translation>Save PercSet %1</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmRndSound</name>
+    <message>
+        <source>M A I N</source>
+        <translation>M A I N</translation>
+    </message>
+    <message>
+        <source>M O D</source>
+        <translation>M O D</translation>
+    </message>
+    <message>
+        <source>A D S R </source>
+        <translation>A D S R </translation>
+    </message>
+    <message>
+        <source>M I X E R</source>
+        <translation>M I X E R</translation>
+    </message>
+    <message>
+        <source>F I L T E R</source>
+        <translation>F I L T E R</translation>
+    </message>
+    <message>
+        <source>L F O</source>
+        <translation>L F O</translation>
+    </message>
+    <message>
+        <source> Zufalls Sound erzeugen</source>
+        <translation> Generate Random Sound</translation>
+    </message>
+    <message>
+        <source>DO</source>
+        <translation>DO</translation>
+    </message>
+    <message>
+        <source>Zufalls Sound erzeugen</source>
+        <translation>Generate Random Sound</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::TfrmSystem</name>
+    <message>
+        <source>System Parameter</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source> Sytemparameter</source>
+        <translation> System Parameters</translation>
+    </message>
+    <message>
+        <source>System Channel</source>
+        <translation>System Channel</translation>
+    </message>
+    <message>
+        <source>GET</source>
+        <translation>GET</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::backup::DeviceTransfers</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Keine MIDI-Ports gewählt</source>
+        <translation>No MIDI ports chosen</translation>
+    </message>
+    <message>
+        <source>Gerät sichern</source>
+        <translation>Back Up Device</translation>
+    </message>
+    <message>
+        <source>Gerät wird gesichert...</source>
+        <translation>Backing up the device...</translation>
+    </message>
+    <message>
+        <source>%1 von %2: %3</source>
+        <translation>%1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Die Sicherung wurde abgebrochen.</source>
+        <translation>The backup was cancelled.</translation>
+    </message>
+    <message>
+        <source>Nicht alles kam vom Gerät.</source>
+        <translation>Not everything came from the device.</translation>
+    </message>
+    <message>
+        <source>Es fehlt:</source>
+        <translation>Missing:</translation>
+    </message>
+    <message>
+        <source>Das Übrige trotzdem speichern?</source>
+        <translation>Save the rest anyway?</translation>
+    </message>
+    <message>
+        <source>Gerät gesichert</source>
+        <translation>Device backed up</translation>
+    </message>
+    <message>
+        <source>Gerät wiederherstellen</source>
+        <translation>Restore Device</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nichts für das Gerät.</source>
+        <translation>The file holds nothing for the device.</translation>
+    </message>
+    <message>
+        <source>Alle Einstellungen des Geräts werden überschrieben. Fortfahren?</source>
+        <translation>All of the device&apos;s settings will be overwritten. Continue?</translation>
+    </message>
+    <message>
+        <source>Gerät wird wiederhergestellt...</source>
+        <translation>Restoring the device...</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Gerät wiederhergestellt</source>
+        <translation>Device restored</translation>
+    </message>
+    <message>
+        <source>Abbruch: %1 von %2</source>
+        <translation>Cancelled: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::widgets::TBorderlessWindow</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Close</translation>
+    </message>
+</context>
+</TS>
