@@ -48,7 +48,7 @@ bool SaveAll(dazur::Application& application, dazur::TfrmMain& main, const QStri
   const std::pair<Window, const char*> windows[] = {
       {Window::System, "system"}, {Window::Effect, "effects"},      {Window::PercSet, "percset"},
       {Window::Info, "info"},     {Window::Mixer, "mixer"},         {Window::RndSound, "random-sound"},
-      {Window::Pad, "free-pad"},  {Window::History, "history"},
+      {Window::Pad, "free-pad"},  {Window::History, "history"},       {Window::Help, "help"},
   };
   bool saved = Save(main, folder + "/main-window.png");
   for (const auto& [kind, name] : windows) {
