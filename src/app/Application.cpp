@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QShortcut>
+#include <QTimer>
 
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
+#include "app/ErrorText.h"
+#include "device/SimulatorLink.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
@@ -76,6 +80,83 @@ void Application::StartAfterFirstPaint() {
   RunAfterFirstPaint(*main_, [this] { RunGuarded([this] { CreateOtherWindows(); }); });
 }
 
+void Application::FindDeviceOnFirstStart() {
+  // As the settings would have said: the device that is always there.
+  state_.MidiInName = device::kSimulatorName;
+  state_.MidiOutName = device::kSimulatorName;
+  main_->StatusBar()->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  main_->StatusBar()->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  firstSearch_ = std::make_unique<DeviceSearch>(main_->OutBackend(), main_->InBackend(),
+                                                std::vector<std::string>{device::kSimulatorName});
+  firstSearch_->OnFinished = [this](const DeviceSearchResult& result) {
+    // Handled once the search's own calls have returned, so that it can be let go of.
+    QTimer::singleShot(0, main_.get(), [this, result] { RunGuarded([&] { FirstSearchFinished(result); }); });
+  };
+  QObject::connect(main_.get(), &TfrmMain::MidiSetupOpening, main_.get(), [this] {
+    if (firstSearch_) firstSearch_->Cancel();
+  });
+  // Behind the ports' opening and the other windows: queued once more after the first paint.
+  RunAfterFirstPaint(*main_, [this] {
+    QTimer::singleShot(0, main_.get(), [this] {
+      if (firstSearch_) firstSearch_->Start();
+    });
+  });
+}
+
+void Application::FirstSearchFinished(const DeviceSearchResult& result) {
+  firstSearch_.reset();
+  // The user opened the setup meanwhile and chooses there.
+  if (result.cancelled) return;
+  if (!result.found.empty()) {
+    UseFoundDevice(result.found.front(), 0);
+    return;
+  }
+  // Nothing found: the simulator stays the choice, from now on as a kept one.
+  main_->Settings().WriteSettings({{"MidiIn", state_.MidiInName}, {"MidiOut", state_.MidiOutName}});
+}
+
+void Application::UseFoundDevice(const DevicePair& pair, int attempt) {
+  try {
+    main_->ClosePorts();
+  } catch (const std::exception&) {
+    // A message to the simulator is still on its way: once more in a moment.
+    constexpr int kAttempts = 20;
+    if (attempt + 1 < kAttempts) {
+      QTimer::singleShot(50, main_.get(), [this, pair, attempt] {
+        RunGuarded([&] { UseFoundDevice(pair, attempt + 1); });
+      });
+      return;
+    }
+    throw;
+  }
+  state_.MidiInName = pair.input;
+  state_.MidiOutName = pair.output;
+  widgets::TStatusBar* bar = main_->StatusBar();
+  bar->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  bar->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  const QString found = QCoreApplication::translate("Application", "Gerät gefunden: %1")
+                            .arg(QString::fromStdString(pair.output));
+  bar->SetPanelText(3, found);
+  bar->setToolTip(found);
+  std::string unwritten;
+  try {
+    main_->Settings().WriteSettings({{"MidiIn", state_.MidiInName}, {"MidiOut", state_.MidiOutName}});
+  } catch (const std::exception& error) {
+    unwritten = ErrorBoxText(error.what());
+  }
+  main_->OpenPorts();
+  state_.CapabilityFlags = "00";
+  state_.RomVersion = "?.???";
+  bar->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
+  main_->Protocol().RequestIdentity();
+  if (!unwritten.empty()) {
+    throw std::runtime_error(unwritten + "\n" +
+                             QCoreApplication::translate("Application",
+                                                         "Die gefundenen Ports gelten nur bis zum Programmende")
+                                 .toStdString());
+  }
+}
+
 void Application::CreateOtherWindows() {
   if (!windows_.empty()) return;
   // In the order of creation of the original windows; each exists once for the whole run.
@@ -108,6 +189,7 @@ void Application::CreateOtherWindows() {
 }
 
 Application::~Application() {
+  firstSearch_.reset();
   windows_.clear();
   main_.reset();
 }

@@ -128,8 +128,10 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
     : TBorderlessWindow("dazur", " dazur", QSize(535, 479), parent),
       state_(state),
       settings_(std::move(settings)),
-      midiOutput_(std::make_unique<midi::TMidiOutput>(std::move(outBackend))),
-      midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
+      outBackend_(std::move(outBackend)),
+      inBackend_(std::move(inBackend)),
+      midiOutput_(std::make_unique<midi::TMidiOutput>(outBackend_)),
+      midiInput_(std::make_unique<midi::TMidiInput>(inBackend_)),
       protocol_(state_, *midiOutput_),
       notes_(*midiOutput_),
       edits_(state_, protocol_),
@@ -578,6 +580,7 @@ void TfrmMain::UpdateMixerGroup() {
 }
 
 void TfrmMain::btMidiClick() {
+  emit MidiSetupOpening();
   ClosePorts();
   {
     TfrmMidi setup(*this);
