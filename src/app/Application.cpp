@@ -13,6 +13,7 @@
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
 #include "history/TfrmHistory.h"
+#include "monitor/TfrmMonitor.h"
 #include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
@@ -31,6 +32,13 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
                                        *this)),
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
+  // The monitor's two taps: where sends go out and where what came in is handed on.
+  main_->MidiOutput().OnSent = [this](const std::uint8_t* bytes, std::size_t length, const char* error) {
+    monitorLog_.Sent({bytes, length}, error);
+  };
+  incoming_.OnReceived = [this](const std::uint8_t* bytes, std::uint16_t count, bool taken) {
+    monitorLog_.Received({bytes, count}, taken);
+  };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
   DeviceEdits& edits = main_->Edits();
   edits.SetViews(this);
@@ -185,6 +193,7 @@ void Application::CreateOtherWindows() {
   frmHistory_ = history.get();
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
   windows_[Window::History] = std::move(history);
+  windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
   for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 

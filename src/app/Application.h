@@ -14,6 +14,7 @@
 #include "backup/DeviceTransfers.h"
 #include "history/DeviceEdits.h"
 #include "midi/MidiBackend.h"
+#include "monitor/MonitorLog.h"
 
 class QWidget;
 
@@ -85,6 +86,9 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
+  // Hears every message of the main window's ports from the start; keeps them only while the
+  // monitor is shown.
+  monitor::MonitorLog monitorLog_;
   std::unique_ptr<TfrmMain> main_;
   IncomingMessages incoming_;
   // The other windows, parentless top-levels like the main window; destroyed before it, since

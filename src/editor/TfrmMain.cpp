@@ -196,6 +196,8 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
       {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
+      {"btMonitor", QT_TRANSLATE_NOOP("TfrmMain", "MIDI-Monitor"), widgets::Glyph::Monitor, 458,
+       &TfrmMain::btMonitorClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
@@ -222,6 +224,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btFreePad", QKeySequence(Qt::CTRL | Qt::Key_5), &TfrmMain::btFreePadClick},
       {"btMidi", QKeySequence(Qt::CTRL | Qt::Key_6), &TfrmMain::btMidiClick},
       {"btHistory", QKeySequence(Qt::CTRL | Qt::Key_7), &TfrmMain::btHistoryClick},
+      {"btMonitor", QKeySequence(Qt::CTRL | Qt::Key_M), &TfrmMain::btMonitorClick},
       {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
@@ -594,6 +597,8 @@ void TfrmMain::btMidiClick() {
 }
 
 void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
+
+void TfrmMain::btMonitorClick() { windows_.ShowWindow(Window::Monitor); }
 
 void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
 

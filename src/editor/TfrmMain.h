@@ -91,6 +91,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btRndClick();
   void btFreePadClick();
   void btMidiClick();
+  void btMonitorClick();
   void btHelpClick();
   void UpdateMixerGroup();
 

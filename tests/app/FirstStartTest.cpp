@@ -95,7 +95,11 @@ TEST_F(FirstStartTest, OpeningTheMidiSetupEndsTheSearchAndTheUserChooses) {
   backend->SetOutputNames({"Quiet", "Device"});  // the device is asked second
   Start();
   window->show();
-  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !Sent().empty(); }));
+  // Once the question to the first output went out, and the start's to the simulator: the
+  // virtual system lets go of a port only when what was sent on it is done.
+  ASSERT_TRUE(test::ProcessEventsUntil([&] {
+    return !Sent().empty() && backend->InFlight() == 0 && window->MidiOutput().PendingLongMessages() == 0;
+  }));
   bool searchEnded = false;
   QTimer::singleShot(0, [&] {
     auto* setup = window->findChild<TfrmMidi*>();
