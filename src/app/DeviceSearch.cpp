@@ -38,6 +38,8 @@ DeviceSearch::DeviceSearch(std::shared_ptr<midi::MidiOutBackend> outBackend,
       leftOut_(std::move(leftOut)),
       window_(window) {
   timer_.setSingleShot(true);
+  // A coarse timer may end the window a twentieth early: a reply in its last moments would be lost.
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] { WindowEnded(); });
   closeTimer_.setInterval(20);
   QObject::connect(&closeTimer_, &QTimer::timeout, [this] {
