@@ -36,9 +36,10 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   main_->MidiOutput().OnSent = [this](const std::uint8_t* bytes, std::size_t length, const char* error) {
     monitorLog_.Sent({bytes, length}, error);
   };
-  incoming_.OnReceived = [this](const std::uint8_t* bytes, std::uint16_t count, bool taken) {
-    monitorLog_.Received({bytes, count}, taken);
+  incoming_.OnReceived = [this](const std::uint8_t* bytes, std::uint16_t count) {
+    monitorLog_.Received({bytes, count});
   };
+  incoming_.OnReceivedFate = [this](bool taken) { monitorLog_.ReceivedFate(taken); };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
   DeviceEdits& edits = main_->Edits();
   edits.SetViews(this);

@@ -50,9 +50,10 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
   while (port.EventCount() > 0) {
     std::unique_ptr<midi::TMyMidiEvent> event = port.NextEvent();
     if (!event) break;
+    if (OnReceived) OnReceived(event->SysexData.get(), event->SysexSize);
     const bool taken = (Intercept && Intercept(event->SysexData.get(), event->SysexSize)) ||
                        Handle(event->SysexData.get(), event->SysexSize);
-    if (OnReceived) OnReceived(event->SysexData.get(), event->SysexSize, taken);
+    if (OnReceivedFate) OnReceivedFate(taken);
   }
   if (pendingReport_.empty()) return;
   const std::string report = std::move(pendingReport_);

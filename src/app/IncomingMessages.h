@@ -41,9 +41,11 @@ class IncomingMessages {
   std::function<void(std::uint8_t set, const PercSet& before)> OnPercSetReplaced;
   // Sees each message first while it is set: true when it took the message for itself.
   std::function<bool(const std::uint8_t* bytes, std::uint16_t count)> Intercept;
-  // Sees every message drained from the port once it was handed on: taken tells whether anybody
-  // had asked for it. It must be quick.
-  std::function<void(const std::uint8_t* bytes, std::uint16_t count, bool taken)> OnReceived;
+  // Sees every message drained from the port before it is handed on, then what became of it:
+  // taken tells whether anybody had asked for it. Both must be quick. In two steps, so that what
+  // the handling sends (a window showing a dump) comes after the message that caused it.
+  std::function<void(const std::uint8_t* bytes, std::uint16_t count)> OnReceived;
+  std::function<void(bool taken)> OnReceivedFate;
 
  private:
   TDeviceState& state_;

@@ -37,11 +37,28 @@ void MonitorLog::Sent(std::span<const std::uint8_t> bytes, const char* error) {
   if (recording_) Keep(Direction::Sent, error != nullptr ? Fate::Failed : Fate::Done, bytes, error);
 }
 
-void MonitorLog::Received(std::span<const std::uint8_t> bytes, bool taken) {
+void MonitorLog::Received(std::span<const std::uint8_t> bytes) {
+  fatePending_ = false;
   if (bytes.empty()) return;  // a lent buffer handed back empty is no message
   ++counts_.received;
-  if (!taken) ++counts_.unexpected;
-  if (recording_) Keep(Direction::Received, taken ? Fate::Done : Fate::Unexpected, bytes, nullptr);
+  fatePending_ = true;
+  if (recording_) {
+    Keep(Direction::Received, Fate::Done, bytes, nullptr);
+    pendingAt_ = keptCount_;
+  } else {
+    pendingAt_ = 0;
+  }
+}
+
+void MonitorLog::ReceivedFate(bool taken) {
+  if (!fatePending_) return;
+  fatePending_ = false;
+  if (taken) return;
+  ++counts_.unexpected;
+  // Still in the batch, and so many kept since: found by its place from the end.
+  const std::uint64_t since = keptCount_ - pendingAt_;
+  if (pendingAt_ == 0 || since >= batch_.Size()) return;
+  batch_.At(batch_.Size() - 1 - since).fate = Fate::Unexpected;
 }
 
 void MonitorLog::Keep(Direction direction, Fate fate, std::span<const std::uint8_t> bytes, const char* error) {
@@ -54,10 +71,14 @@ void MonitorLog::Keep(Direction direction, Fate fate, std::span<const std::uint8
   message.bytes.assign(bytes.begin(), bytes.end());
   if (error != nullptr) message.error = error;
   batch_.Add(std::move(message));
+  ++keptCount_;
   if (first && OnWaiting) OnWaiting();
 }
 
-std::deque<LoggedMessage> MonitorLog::Take() { return batch_.TakeAll(); }
+std::deque<LoggedMessage> MonitorLog::Take() {
+  pendingAt_ = 0;  // gone to the table with the batch
+  return batch_.TakeAll();
+}
 
 std::uint64_t MonitorLog::TakeGaveWay() {
   const std::uint64_t n = batch_.GaveWay();

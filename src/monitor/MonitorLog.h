@@ -41,6 +41,7 @@ class MessageStore {
   std::deque<LoggedMessage> TakeAll();
   void Clear();
   const std::deque<LoggedMessage>& Messages() const { return messages_; }
+  LoggedMessage& At(std::size_t i) { return messages_[i]; }
   std::size_t Size() const { return messages_.size(); }
   std::uint64_t GaveWay() const { return gaveWay_; }
   void ResetGaveWay() { gaveWay_ = 0; }
@@ -62,7 +63,14 @@ class MonitorLog {
 
   // error: null for a message that went out, else the port's text.
   void Sent(std::span<const std::uint8_t> bytes, const char* error);
-  void Received(std::span<const std::uint8_t> bytes, bool taken);
+  // A received message as it is handed on, then whether anybody took it: what its handling sends
+  // is logged in between, after it.
+  void Received(std::span<const std::uint8_t> bytes);
+  void ReceivedFate(bool taken);
+  void Received(std::span<const std::uint8_t> bytes, bool taken) {
+    Received(bytes);
+    ReceivedFate(taken);
+  }
 
   // Kept only while recording (the window is shown); counted always.
   void SetRecording(bool on) { recording_ = on; }
@@ -80,7 +88,10 @@ class MonitorLog {
   std::deque<LoggedMessage> Take();
   std::uint64_t TakeGaveWay();
   std::size_t Waiting() const { return batch_.Size(); }
-  void Clear() { batch_.Clear(); }
+  void Clear() {
+    batch_.Clear();
+    pendingAt_ = 0;
+  }
 
   // Raised when a message is kept and none was waiting: the first of a batch.
   std::function<void()> OnWaiting;
@@ -90,6 +101,10 @@ class MonitorLog {
 
   Clock::time_point start_;
   bool recording_ = false;
+  // The received message whose fate is still to come, while it is the newest received one kept.
+  bool fatePending_ = false;
+  std::uint64_t keptCount_ = 0;
+  std::uint64_t pendingAt_ = 0;
   Counts counts_;
   MessageStore batch_;
 };

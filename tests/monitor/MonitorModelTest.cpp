@@ -73,6 +73,26 @@ TEST_F(MonitorModelTest, RowsSayTimeDirectionLengthBytesAndMeaningOnlyAfterTheNe
   EXPECT_LE(Cell(0, MonitorModel::TimeColumn).toInt(), Cell(2, MonitorModel::TimeColumn).toInt());
 }
 
+// A message is logged as it is handed on, its fate once handled: what the handling sent (a
+// window showing a dump turns a switch) follows it, and the fate still reaches its row.
+TEST_F(MonitorModelTest, WhatAReceivedMessageCausedComesAfterItAndItsFateStillReachesIt) {
+  log.SetRecording(true);
+  const Bytes dump = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00,
+                      0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
+  for (const bool taken : {true, false}) {
+    log.Received(dump);
+    log.Sent(Edit(9), nullptr);
+    log.ReceivedFate(taken);
+  }
+  model.Update();
+  ASSERT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(Cell(0, MonitorModel::MeaningColumn), "System-Dump (18 Bytes)");
+  EXPECT_EQ(Cell(1, MonitorModel::MeaningColumn), "Snare Level = 9");
+  EXPECT_EQ(Cell(2, MonitorModel::MeaningColumn), "System-Dump (18 Bytes) – unerwartet, verworfen");
+  EXPECT_EQ(Cell(3, MonitorModel::MeaningColumn), "Snare Level = 9");
+  EXPECT_EQ(log.Totals().unexpected, 1u);
+}
+
 TEST_F(MonitorModelTest, KeepsTheNewestTenThousandAndCountsThoseThatGaveWay) {
   log.SetRecording(true);
   // More than fit in one batch, and more again after the table is full.
