@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QTimer>
@@ -145,8 +147,13 @@ void Application::UseFoundDevice(const DevicePair& pair, int attempt) {
   bar->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
   const QString found = QCoreApplication::translate("Application", "Gerät gefunden: %1")
                             .arg(QString::fromStdString(pair.output));
-  bar->SetPanelText(3, found);
-  bar->setToolTip(found);
+  // A long name gives way at its end; the whole text is the panel's tooltip and accessible name.
+  if (auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel3"))) {
+    const int room = panel->contentsRect().width() - 2 * panel->margin() - 4;
+    bar->SetPanelText(3, QFontMetrics(panel->font()).elidedText(found, Qt::ElideRight, room));
+    panel->setToolTip(found);
+    panel->setAccessibleName(found);
+  }
   std::string unwritten;
   try {
     main_->Settings().WriteSettings({{"MidiIn", state_.MidiInName}, {"MidiOut", state_.MidiOutName}});

@@ -46,19 +46,19 @@ QString RunModally(QFileDialog& dialog) {
 }  // namespace
 
 TfrmMonitor::TfrmMonitor(MonitorLog& log, QWidget* parent)
-    : TBorderlessWindow(tr("MIDI-Monitor"), " " + tr("MIDI-Monitor"), QSize(660, 440), parent), log_(log) {
+    : TBorderlessWindow(tr("MIDI-Monitor"), " " + tr("MIDI-Monitor"), QSize(780, 440), parent), log_(log) {
   setObjectName("frmMonitor");
   setAccessibleName(tr("MIDI-Monitor"));
-  auto* frame = widgets::FlatPanel(this, "panMonitor", QRect(3, 3, 654, 434));
+  auto* frame = widgets::FlatPanel(this, "panMonitor", QRect(3, 3, 774, 434));
   panWindow->setParent(frame);
   btMin->setParent(frame);
   btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 598, 17), 608, 630);
+  PlaceTitle(QRect(6, 6, 718, 17), 728, 750);
 
   model_ = new MonitorModel(log_, this);
   table_ = new QTableView(frame);
   widgets::Name(table_, "tblMonitor", tr("MIDI-Nachrichten"));
-  table_->setGeometry(6, 30, 642, 350);
+  table_->setGeometry(6, 30, 762, 350);
   table_->setModel(model_);
   table_->setItemDelegate(new FateDelegate(table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,7 +73,7 @@ TfrmMonitor::TfrmMonitor(MonitorLog& log, QWidget* parent)
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setStretchLastSection(true);
-  const int widths[] = {70, 60, 50, 250};
+  const int widths[] = {70, 60, 50, 260};
   for (int column = 0; column < 4; ++column) header->resizeSection(column, widths[column]);
   // New rows follow at the bottom while the user looks there; a user reading above stays put.
   connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
@@ -95,7 +95,7 @@ TfrmMonitor::TfrmMonitor(MonitorLog& log, QWidget* parent)
   copy->setContext(Qt::WidgetWithChildrenShortcut);
   connect(copy, &QShortcut::activated, this, [this] { CopySelection(); });
 
-  lblStatus_ = widgets::Caption(frame, "lblStatus", "", QRect(6, 384, 642, 18));
+  lblStatus_ = widgets::Caption(frame, "lblStatus", "", QRect(6, 384, 762, 18));
   lblStatus_->setAccessibleName(tr("Zähler"));
 
   const QString pause = tr("Anhalten");

@@ -54,23 +54,23 @@ void Choose(QComboBox* box, const std::string& name) {
 }  // namespace
 
 TfrmMidi::TfrmMidi(TfrmMain& main)
-    : TBorderlessWindow("MidiSetup", " Midi Setup", QSize(300, 232), &main, false), main_(main) {
+    : TBorderlessWindow("MidiSetup", " Midi Setup", QSize(400, 232), &main, false), main_(main) {
   setObjectName("frmMidi");
   setModal(true);
-  auto* panel = widgets::FlatPanel(this, "panMidi", QRect(3, 3, 294, 226));
+  auto* panel = widgets::FlatPanel(this, "panMidi", QRect(3, 3, 394, 226));
   panWindow->setParent(panel);
   btExit->setParent(panel);  // closing cancels the setup
   btExit->setToolTip("Abbrechen");
   btExit->setAccessibleName("Abbrechen");
-  PlaceTitle(QRect(6, 6, 262, 17), 0, 271);
+  PlaceTitle(QRect(6, 6, 362, 17), 0, 371);
   widgets::Caption(panel, "lblMidiIn", "Midi In", QRect(8, 32, 60, 20));
   cmbMidiIn = new QComboBox(panel);
   widgets::Name(cmbMidiIn, "cmbMidiIn", "Midi In");
-  cmbMidiIn->setGeometry(70, 32, 216, 20);
+  cmbMidiIn->setGeometry(70, 32, 316, 20);
   widgets::Caption(panel, "lblMidiOut", "Midi Out", QRect(8, 58, 60, 20));
   cmbMidiOut = new QComboBox(panel);
   widgets::Name(cmbMidiOut, "cmbMidiOut", "Midi Out");
-  cmbMidiOut->setGeometry(70, 58, 216, 20);
+  cmbMidiOut->setGeometry(70, 58, 316, 20);
   const QString search = tr("Gerät suchen");
   btSearch = widgets::FlatButton(panel, "btSearch", search, tr("Jedes MIDI-Gerät fragen, wer es ist"),
                                  QRect(8, 86, 97, 17));
@@ -78,14 +78,17 @@ TfrmMidi::TfrmMidi(TfrmMain& main)
   connect(btSearch, &QPushButton::clicked, this, Guarded([this] { btSearchClick(); }));
   lstFound = new QListWidget(panel);
   widgets::Name(lstFound, "lstFound", tr("Gefundene Geräte"));
-  lstFound->setGeometry(8, 108, 278, 50);
+  lstFound->setGeometry(8, 108, 378, 50);
+  // A long pair gives way at its end; the whole of it is the item's tooltip.
+  lstFound->setTextElideMode(Qt::ElideRight);
+  lstFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(lstFound, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && static_cast<std::size_t>(row) < found_.size()) ChoosePair(found_[static_cast<std::size_t>(row)]);
   });
-  lblSearch = widgets::Caption(panel, "lblSearch", "", QRect(8, 160, 278, 38), Qt::AlignLeft | Qt::AlignTop);
+  lblSearch = widgets::Caption(panel, "lblSearch", "", QRect(8, 160, 378, 38), Qt::AlignLeft | Qt::AlignTop);
   lblSearch->setWordWrap(true);
   lblSearch->setAccessibleName(tr("Suche"));
-  auto* ok = widgets::FlatButton(panel, "btMidiOk", "OK", "", QRect(118, 202, 57, 17));
+  auto* ok = widgets::FlatButton(panel, "btMidiOk", "OK", "", QRect(168, 202, 57, 17));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, Guarded([this] { btMidiOkClick(); }));
   RunGuarded([this] { FormCreate(); });
@@ -136,8 +139,10 @@ void TfrmMidi::SearchFinished(const DeviceSearchResult& result) {
   } else {
     text = found_.size() == 1 ? tr("1 Gerät gefunden.") : tr("%1 Geräte gefunden.").arg(found_.size());
     for (const DevicePair& pair : found_) {
-      lstFound->addItem(tr("Midi In: %1, Midi Out: %2")
-                            .arg(QString::fromStdString(pair.input), QString::fromStdString(pair.output)));
+      const QString text =
+          tr("In: %1 · Out: %2").arg(QString::fromStdString(pair.input), QString::fromStdString(pair.output));
+      auto* item = new QListWidgetItem(text, lstFound);
+      item->setToolTip(text);
     }
     lstFound->setCurrentRow(0);  // the first pair becomes the choice
   }

@@ -2,6 +2,7 @@
 // looks for the device after its first paint; what it finds becomes the choice and is kept.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -61,8 +62,11 @@ TEST_F(FirstStartTest, AFoundDeviceReplacesTheSimulatorAndIsKept) {
   EXPECT_TRUE(Sent().empty()) << "nothing is asked before the window is on screen";
 
   window->show();
-  ASSERT_TRUE(test::ProcessEventsUntil([&] { return Panel(3) == "Gerät gefunden: Device"; },
+  auto* panel = window->StatusBar()->findChild<QLabel*>("StatusPanel3");
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return panel->accessibleName() == "Gerät gefunden: Device"; },
                                        std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(Panel(3).startsWith("Gerät gefunden: ")) << "as much of it as the panel holds";
+  EXPECT_EQ(panel->toolTip(), "Gerät gefunden: Device");
   EXPECT_EQ(SettingsText(), "[Settings]\nMidiIn=Device In\nMidiOut=Device\n");
   EXPECT_EQ(Panel(0), "Device In");
   EXPECT_EQ(Panel(1), "Device");

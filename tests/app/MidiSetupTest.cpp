@@ -204,7 +204,7 @@ TEST_F(MidiSetupSearchTest, FindsTheDeviceChoosesItInBothListsAndOkKeepsIt) {
   Search(setup);
   EXPECT_TRUE(setup.btSearch->isEnabled());
   ASSERT_EQ(setup.lstFound->count(), 1);
-  EXPECT_EQ(setup.lstFound->item(0)->text(), "Midi In: Device In, Midi Out: Device");
+  EXPECT_EQ(setup.lstFound->item(0)->text(), "In: Device In · Out: Device");
   EXPECT_EQ(setup.lblSearch->text(), "1 Gerät gefunden.");
   EXPECT_EQ(setup.cmbMidiIn->currentText(), "Device In");
   EXPECT_EQ(setup.cmbMidiOut->currentText(), "Device");
