@@ -1,5 +1,6 @@
 // What the editor's send path costs on top of the platform: SendEdit through TMidiOutput on the
-// RtMidi JACK backend against RtMidi's own sendMessage of the same bytes. Needs a JACK server
+// RtMidi JACK backend against RtMidi's own sendMessage of the same bytes; through the port also
+// with the MIDI monitor's tap, its window closed and shown. Needs a JACK server
 // (scripts/bench starts one).
 #include <benchmark/benchmark.h>
 #include <rtmidi/RtMidi.h>
@@ -16,6 +17,7 @@
 #include "editor/SoundParameters.h"
 #include "midi/RtMidiBackend.h"
 #include "midi/TMidiOutput.h"
+#include "monitor/MonitorModel.h"
 
 namespace {
 
@@ -65,10 +67,21 @@ void BM_SendEditThroughPort(benchmark::State& state) {
     state.SkipWithError("cannot open the receiver");
     return;
   }
+  // 0: no monitor; 1: the monitor's tap with the window closed (a counter); 2: with the window
+  // shown (a copy and a time each, taken into the table between batches).
+  dazur::monitor::MonitorLog log;
+  dazur::monitor::MonitorModel model(log);
+  if (state.range(0) > 0) {
+    output.OnSent = [&](const std::uint8_t* bytes, std::size_t length, const char* error) {
+      log.Sent({bytes, length}, error);
+    };
+  }
+  log.SetRecording(state.range(0) == 2);
   dazur::TDeviceState device;
   dazur::SysexProtocol protocol(device, output);
   RunBatches(state, [&](std::uint8_t value) { protocol.SendEdit(dazur::SoundEditPayload(5, 0x0B, value)); });
   QCoreApplication::processEvents();
+  state.SetLabel(state.range(0) == 0 ? "no monitor" : state.range(0) == 1 ? "monitor closed" : "monitor shown");
 }
 
 void BM_RawRtMidiSend(benchmark::State& state) {
@@ -94,7 +107,7 @@ void BM_RawRtMidiSend(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RawRtMidiSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SendEditThroughPort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SendEditThroughPort)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>Application</name>
+    <message>
+        <source>Gerät gefunden: %1</source>
+        <translation>Device found: %1</translation>
+    </message>
+    <message>
+        <source>Die gefundenen Ports gelten nur bis zum Programmende</source>
+        <translation>The ports found are used until the program ends</translation>
+    </message>
+</context>
+<context>
     <name>ValueEntry</name>
     <message>
         <source>Doppelklick: Wert eingeben</source>
@@ -1003,6 +1014,10 @@ Questions and bug reports to the dazur team</translation>
         <source>Hilfe</source>
         <translation>Help</translation>
     </message>
+    <message>
+        <source>MIDI-Monitor</source>
+        <translation>MIDI Monitor</translation>
+    </message>
 </context>
 <context>
     <name>dazur::TfrmMidi</name>
@@ -1033,6 +1048,50 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Die gewählten Ports gelten nur bis zum Programmende</source>
         <translation>The chosen ports are used only until the program ends</translation>
+    </message>
+    <message>
+        <source>Gerät suchen</source>
+        <translation>Find Device</translation>
+    </message>
+    <message>
+        <source>Jedes MIDI-Gerät fragen, wer es ist</source>
+        <translation>Ask every MIDI device who it is</translation>
+    </message>
+    <message>
+        <source>Gefundene Geräte</source>
+        <translation>Devices found</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Suche läuft …</source>
+        <translation>Searching …</translation>
+    </message>
+    <message>
+        <source>Suche läuft … %1 von %2: %3</source>
+        <translation>Searching … %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Kein Gerät gefunden.</source>
+        <translation>No device found.</translation>
+    </message>
+    <message>
+        <source>1 Gerät gefunden.</source>
+        <translation>1 device found.</translation>
+    </message>
+    <message>
+        <source>%1 Geräte gefunden.</source>
+        <translation>%1 devices found.</translation>
+    </message>
+    <message>
+        <source>In: %1 · Out: %2</source>
+        <translation>In: %1 · Out: %2</translation>
+    </message>
+    <message>
+        <source>Nicht geöffnet: %1 (%2)</source>
+        <translation>Not opened: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1295,6 +1354,142 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Abbruch: %1 von %2</source>
         <translation>Cancelled: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::monitor::MonitorModel</name>
+    <message>
+        <source>%1 – nicht gesendet: %2</source>
+        <translation>%1 – not sent: %2</translation>
+    </message>
+    <message>
+        <source>%1 – unerwartet, verworfen</source>
+        <translation>%1 – unexpected, dropped</translation>
+    </message>
+    <message>
+        <source>gesendet</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <source>empfangen</source>
+        <translation>received</translation>
+    </message>
+    <message>
+        <source>Zeit (ms)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Bedeutung</source>
+        <translation>Meaning</translation>
+    </message>
+</context>
+<context>
+    <name>dazur::monitor::TfrmMonitor</name>
+    <message>
+        <source>MIDI-Monitor</source>
+        <translation>MIDI Monitor</translation>
+    </message>
+    <message>
+        <source>MIDI-Nachrichten</source>
+        <translation>MIDI messages</translation>
+    </message>
+    <message>
+        <source>Zähler</source>
+        <translation>Counters</translation>
+    </message>
+    <message>
+        <source>Anhalten</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Tabelle anhalten; gezählt wird weiter</source>
+        <translation>Pause the table; counting goes on</translation>
+    </message>
+    <message>
+        <source>Leeren</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Tabelle leeren</source>
+        <translation>Clear the table</translation>
+    </message>
+    <message>
+        <source>Als .syx speichern...</source>
+        <translation>Save as .syx...</translation>
+    </message>
+    <message>
+        <source>Die gezeigten SysEx-Nachrichten einer Richtung als .syx-Datei</source>
+        <translation>The shown SysEx messages of one direction as a .syx file</translation>
+    </message>
+    <message>
+        <source>%1 gesendet (%2 fehlgeschlagen), %3 empfangen (%4 unerwartet) · %5 gezeigt</source>
+        <translation>%1 sent (%2 failed), %3 received (%4 unexpected) · %5 shown</translation>
+    </message>
+    <message>
+        <source>%1 ältere entfallen</source>
+        <translation>%1 older dropped</translation>
+    </message>
+    <message>
+        <source>angehalten, %1 neue warten</source>
+        <translation>paused, %1 new waiting</translation>
+    </message>
+    <message>
+        <source>Als .syx speichern</source>
+        <translation>Save as .syx</translation>
+    </message>
+    <message>
+        <source>Gesendete Nachrichten (*.syx)</source>
+        <translation>Sent messages (*.syx)</translation>
+    </message>
+    <message>
+        <source>Empfangene Nachrichten (*.syx)</source>
+        <translation>Received messages (*.syx)</translation>
+    </message>
+    <message>
+        <source>Suchen in:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Richtung:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 ist bereits vorhanden.
+Möchten Sie sie ersetzen?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QTimer>
@@ -7,10 +10,13 @@
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
 #include "editor/TfrmHelp.h"
+#include "app/ErrorText.h"
+#include "device/SimulatorLink.h"
 #include "editor/TfrmInfo.h"
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
 #include "history/TfrmHistory.h"
+#include "monitor/TfrmMonitor.h"
 #include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
@@ -29,6 +35,14 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
                                        *this)),
       incoming_(state, *this) {
   main_->MidiInput().OnMidiInput = [this] { RunGuarded([this] { incoming_.MidiInputMidiInput(main_->MidiInput()); }); };
+  // The monitor's two taps: where sends go out and where what came in is handed on.
+  main_->MidiOutput().OnSent = [this](const std::uint8_t* bytes, std::size_t length, const char* error) {
+    monitorLog_.Sent({bytes, length}, error);
+  };
+  incoming_.OnReceived = [this](const std::uint8_t* bytes, std::uint16_t count) {
+    monitorLog_.Received({bytes, count});
+  };
+  incoming_.OnReceivedFate = [this](bool taken) { monitorLog_.ReceivedFate(taken); };
   incoming_.OnReplyTaken = [this] { main_->ReplyTaken(); };
   DeviceEdits& edits = main_->Edits();
   edits.SetViews(this);
@@ -90,6 +104,88 @@ void Application::StartAfterFirstPaint() {
   RunAfterFirstPaint(*main_, [this] { RunGuarded([this] { CreateOtherWindows(); }); });
 }
 
+void Application::FindDeviceOnFirstStart() {
+  // As the settings would have said: the device that is always there.
+  state_.MidiInName = device::kSimulatorName;
+  state_.MidiOutName = device::kSimulatorName;
+  main_->StatusBar()->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  main_->StatusBar()->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  firstSearch_ = std::make_unique<DeviceSearch>(main_->OutBackend(), main_->InBackend(),
+                                                std::vector<std::string>{device::kSimulatorName});
+  firstSearch_->OnFinished = [this](const DeviceSearchResult& result) {
+    // Handled once the search's own calls have returned, so that it can be let go of.
+    QTimer::singleShot(0, main_.get(), [this, result] { RunGuarded([&] { FirstSearchFinished(result); }); });
+  };
+  QObject::connect(main_.get(), &TfrmMain::MidiSetupOpening, main_.get(), [this] {
+    if (firstSearch_) firstSearch_->Cancel();
+  });
+  // Behind the ports' opening and the other windows: queued once more after the first paint.
+  RunAfterFirstPaint(*main_, [this] {
+    QTimer::singleShot(0, main_.get(), [this] {
+      if (firstSearch_) firstSearch_->Start();
+    });
+  });
+}
+
+void Application::FirstSearchFinished(const DeviceSearchResult& result) {
+  firstSearch_.reset();
+  // The user opened the setup meanwhile and chooses there.
+  if (result.cancelled) return;
+  if (!result.found.empty()) {
+    UseFoundDevice(result.found.front(), 0);
+    return;
+  }
+  // Nothing found: the simulator stays the choice, from now on as a kept one.
+  main_->Settings().WriteSettings({{"MidiIn", state_.MidiInName}, {"MidiOut", state_.MidiOutName}});
+}
+
+void Application::UseFoundDevice(const DevicePair& pair, int attempt) {
+  try {
+    main_->ClosePorts();
+  } catch (const std::exception&) {
+    // A message to the simulator is still on its way: once more in a moment.
+    constexpr int kAttempts = 20;
+    if (attempt + 1 < kAttempts) {
+      QTimer::singleShot(50, main_.get(), [this, pair, attempt] {
+        RunGuarded([&] { UseFoundDevice(pair, attempt + 1); });
+      });
+      return;
+    }
+    throw;
+  }
+  state_.MidiInName = pair.input;
+  state_.MidiOutName = pair.output;
+  widgets::TStatusBar* bar = main_->StatusBar();
+  bar->SetPanelText(0, QString::fromStdString(state_.MidiInName));
+  bar->SetPanelText(1, QString::fromStdString(state_.MidiOutName));
+  const QString found = QCoreApplication::translate("Application", "Gerät gefunden: %1")
+                            .arg(QString::fromStdString(pair.output));
+  // A long name gives way at its end; the whole text is the panel's tooltip and accessible name.
+  if (auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel3"))) {
+    const int room = panel->contentsRect().width() - 2 * panel->margin() - 4;
+    bar->SetPanelText(3, QFontMetrics(panel->font()).elidedText(found, Qt::ElideRight, room));
+    panel->setToolTip(found);
+    panel->setAccessibleName(found);
+  }
+  std::string unwritten;
+  try {
+    main_->Settings().WriteSettings({{"MidiIn", state_.MidiInName}, {"MidiOut", state_.MidiOutName}});
+  } catch (const std::exception& error) {
+    unwritten = ErrorBoxText(error.what());
+  }
+  main_->OpenPorts();
+  state_.CapabilityFlags = "00";
+  state_.RomVersion = "?.???";
+  bar->SetPanelText(2, QString::fromStdString("RomVers: " + state_.RomVersion));
+  main_->Protocol().RequestIdentity();
+  if (!unwritten.empty()) {
+    throw std::runtime_error(unwritten + "\n" +
+                             QCoreApplication::translate("Application",
+                                                         "Die gefundenen Ports gelten nur bis zum Programmende")
+                                 .toStdString());
+  }
+}
+
 void Application::CreateOtherWindows() {
   if (!windows_.empty()) return;
   // In the order of creation of the original windows; each exists once for the whole run.
@@ -119,10 +215,12 @@ void Application::CreateOtherWindows() {
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
   windows_[Window::History] = std::move(history);
   windows_[Window::Help] = std::make_unique<TfrmHelp>(*this);
+  windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
   for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 
 Application::~Application() {
+  firstSearch_.reset();
   windows_.clear();
   main_.reset();
 }

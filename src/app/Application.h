@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/DeviceSearch.h"
 #include "app/DeviceState.h"
 #include "app/DeviceViews.h"
 #include "app/IncomingMessages.h"
@@ -13,6 +14,7 @@
 #include "backup/DeviceTransfers.h"
 #include "history/DeviceEdits.h"
 #include "midi/MidiBackend.h"
+#include "monitor/MonitorLog.h"
 
 class QWidget;
 
@@ -39,6 +41,11 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   // Windows left for after that paint are built before the ports open, so the first window
   // waits for neither and every window exists before the device can answer.
   void StartAfterFirstPaint();
+  // The program's very first start (no settings file yet): the built-in simulator is the choice,
+  // and after the first paint the device is looked for meanwhile; found, it replaces the
+  // simulator and is kept in the settings file; not found, the simulator is kept there. Opening
+  // the MIDI setup ends the search: the user chooses then.
+  void FindDeviceOnFirstStart();
   ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -74,9 +81,14 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   void HistoryChanged();
   // A backup or restore changed these: every window that shows them shows them again.
   void ShowTaken(const backup::TakenParts& taken);
+  void FirstSearchFinished(const DeviceSearchResult& result);
+  void UseFoundDevice(const DevicePair& pair, int attempt);
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
+  // Hears every message of the main window's ports from the start; keeps them only while the
+  // monitor is shown.
+  monitor::MonitorLog monitorLog_;
   std::unique_ptr<TfrmMain> main_;
   IncomingMessages incoming_;
   // The other windows, parentless top-levels like the main window; destroyed before it, since
@@ -89,6 +101,7 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   TfrmMixer* frmMixer_ = nullptr;
   TfrmHistory* frmHistory_ = nullptr;
   std::unique_ptr<backup::DeviceTransfers> transfers_;
+  std::unique_ptr<DeviceSearch> firstSearch_;
 };
 
 }  // namespace dazur

@@ -50,8 +50,10 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
   while (port.EventCount() > 0) {
     std::unique_ptr<midi::TMyMidiEvent> event = port.NextEvent();
     if (!event) break;
-    if (Intercept && Intercept(event->SysexData.get(), event->SysexSize)) continue;
-    Handle(event->SysexData.get(), event->SysexSize);
+    if (OnReceived) OnReceived(event->SysexData.get(), event->SysexSize);
+    const bool taken = (Intercept && Intercept(event->SysexData.get(), event->SysexSize)) ||
+                       Handle(event->SysexData.get(), event->SysexSize);
+    if (OnReceivedFate) OnReceivedFate(taken);
   }
   if (pendingReport_.empty()) return;
   const std::string report = std::move(pendingReport_);
@@ -59,18 +61,20 @@ void IncomingMessages::MidiInputMidiInput(midi::TMidiInput& port) {
   throw std::runtime_error(report);
 }
 
-void IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
+bool IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
   if (bytes == nullptr) count = 0;
   for (const ReplyKind& kind : kParsers) {
     if (kind.expected != state_.ExpectedReply) continue;
     const std::uint8_t number = kind.expected == kReplyPercSet ? state_.RequestedPercSet : state_.CurrentPart;
-    if (!CarriesReplyHeader(kind.expected, number, bytes, count)) return;
+    if (!CarriesReplyHeader(kind.expected, number, bytes, count)) return false;
     state_.ReceivedHex = HexText(bytes, count);
     (this->*kind.parse)(state_.ReceivedHex);
     if (OnReplyTaken) OnReplyTaken();
-    return;
+    // A dump of another length is dropped by its parser.
+    return kind.expected == kReplyIdentity || count == DumpLength(kind.expected);
   }
   // Nothing asked for: the message is dropped unread.
+  return false;
 }
 
 void IncomingMessages::ParseIdentityReply(const std::string& text) {

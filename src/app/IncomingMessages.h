@@ -24,8 +24,9 @@ class IncomingMessages {
   // The input port's OnMidiInput: drains every waiting event. A problem met on the way (a list
   // file that cannot be read) is raised once all of them are handled.
   void MidiInputMidiInput(midi::TMidiInput& port);
-  // One received SysEx message, taken as ExpectedReply says; count bytes from bytes.
-  void Handle(const std::uint8_t* bytes, std::uint16_t count);
+  // One received SysEx message, taken as ExpectedReply says; count bytes from bytes. True when
+  // it was the reply asked for, whole, and was taken.
+  bool Handle(const std::uint8_t* bytes, std::uint16_t count);
 
   void ParseIdentityReply(const std::string& text);
   void ParseSystemDump(const std::string& text);
@@ -42,6 +43,11 @@ class IncomingMessages {
   std::function<void(std::uint8_t set, const PercSet& before)> OnPercSetReplaced;
   // Sees each message first while it is set: true when it took the message for itself.
   std::function<bool(const std::uint8_t* bytes, std::uint16_t count)> Intercept;
+  // Sees every message drained from the port before it is handed on, then what became of it:
+  // taken tells whether anybody had asked for it. Both must be quick. In two steps, so that what
+  // the handling sends (a window showing a dump) comes after the message that caused it.
+  std::function<void(const std::uint8_t* bytes, std::uint16_t count)> OnReceived;
+  std::function<void(bool taken)> OnReceivedFate;
 
  private:
   TDeviceState& state_;

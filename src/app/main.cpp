@@ -86,12 +86,16 @@ int main(int argc, char** argv) {
                          (QApplication::applicationDirPath() + "/../share/dazur").toStdString()});
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
+  // No settings file yet: the first start of all.
+  std::error_code noFile;
+  const bool firstStart = !std::filesystem::exists(settings, noFile) && !noFile;
   int result = 0;
   {
     dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings),
                                    dazur::Application::OtherWindows::AfterFirstPaint);
     dazur::TfrmMain& main = application.Main();
     application.StartAfterFirstPaint();
+    if (firstStart) application.FindDeviceOnFirstStart();
     // However the main window closes, the loop ends with it.
     QObject::connect(&main, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));

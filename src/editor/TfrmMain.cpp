@@ -139,8 +139,10 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
     : TBorderlessWindow("dazur", " dazur", QSize(535, 479), parent),
       state_(state),
       settings_(std::move(settings)),
-      midiOutput_(std::make_unique<midi::TMidiOutput>(std::move(outBackend))),
-      midiInput_(std::make_unique<midi::TMidiInput>(std::move(inBackend))),
+      outBackend_(std::move(outBackend)),
+      inBackend_(std::move(inBackend)),
+      midiOutput_(std::make_unique<midi::TMidiOutput>(outBackend_)),
+      midiInput_(std::make_unique<midi::TMidiInput>(inBackend_)),
       protocol_(state_, *midiOutput_),
       notes_(*midiOutput_),
       edits_(state_, protocol_),
@@ -214,6 +216,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btBackup", QT_TR_NOOP("Gerät sichern..."), widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", QT_TR_NOOP("Gerät wiederherstellen..."), widgets::Glyph::Restore, 317,
        &TfrmMain::btRestoreClick},
+      {"btMonitor", QT_TR_NOOP("MIDI-Monitor"), widgets::Glyph::Monitor, 371, &TfrmMain::btMonitorClick},
       {"btGuide", QT_TR_NOOP("Hilfe"), widgets::Glyph::Guide, 466, &TfrmMain::btGuideClick},
       {"btHelp", QT_TR_NOOP("Help / Info"), widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
@@ -241,6 +244,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btFreePad", QKeySequence(Qt::CTRL | Qt::Key_5), &TfrmMain::btFreePadClick},
       {"btMidi", QKeySequence(Qt::CTRL | Qt::Key_6), &TfrmMain::btMidiClick},
       {"btHistory", QKeySequence(Qt::CTRL | Qt::Key_7), &TfrmMain::btHistoryClick},
+      {"btMonitor", QKeySequence(Qt::CTRL | Qt::Key_M), &TfrmMain::btMonitorClick},
       {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
@@ -605,6 +609,7 @@ void TfrmMain::UpdateMixerGroup() {
 }
 
 void TfrmMain::btMidiClick() {
+  emit MidiSetupOpening();
   ClosePorts();
   {
     TfrmMidi setup(*this);
@@ -619,6 +624,8 @@ void TfrmMain::btMidiClick() {
 
 void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
 void TfrmMain::btGuideClick() { windows_.ShowWindow(Window::Help); }
+
+void TfrmMain::btMonitorClick() { windows_.ShowWindow(Window::Monitor); }
 
 void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
 

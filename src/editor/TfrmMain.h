@@ -92,6 +92,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btRndClick();
   void btFreePadClick();
   void btMidiClick();
+  void btMonitorClick();
   void btHelpClick();
   void UpdateMixerGroup();
 
@@ -102,6 +103,9 @@ class TfrmMain : public widgets::TBorderlessWindow {
   SettingsFile& Settings() { return settings_; }
   midi::TMidiOutput& MidiOutput() { return *midiOutput_; }
   midi::TMidiInput& MidiInput() { return *midiInput_; }
+  // The MIDI systems the ports use, for whoever looks at every device (the device search).
+  const std::shared_ptr<midi::MidiOutBackend>& OutBackend() const { return outBackend_; }
+  const std::shared_ptr<midi::MidiInBackend>& InBackend() const { return inBackend_; }
   // The test notes of every window, on the main window's output port.
   TestNotes& Notes() { return notes_; }
   // The open and save dialogs, shared with the percussion set window.
@@ -113,6 +117,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
  signals:
   // Another part is now the current one.
   void PartChanged(int part);
+  // The MIDI setup opens: the user chooses the ports now.
+  void MidiSetupOpening();
 
  private:
   void BuildWindow();
@@ -140,6 +146,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
 
   TDeviceState& state_;
   SettingsFile settings_;
+  std::shared_ptr<midi::MidiOutBackend> outBackend_;
+  std::shared_ptr<midi::MidiInBackend> inBackend_;
   std::unique_ptr<midi::TMidiOutput> midiOutput_;
   std::unique_ptr<midi::TMidiInput> midiInput_;
   SysexProtocol protocol_;

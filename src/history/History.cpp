@@ -11,6 +11,10 @@ namespace {
 
 const char* const kPartNames[] = {"Kick", "Snare", "Hihat", "Percussion", "Bass"};
 
+}  // namespace
+
+namespace names {
+
 std::string PartName(std::uint8_t part) {
   return part >= 1 && part <= 5 ? kPartNames[part - 1] : "Part " + std::to_string(part);
 }
@@ -61,6 +65,12 @@ std::string PercParameterName(std::uint8_t parameter) {
   }
   return Arg(Tr("dazur", "Parameter %1"), {std::to_string(parameter)});
 }
+
+}  // namespace names
+
+namespace {
+
+using namespace names;
 
 std::string CauseText(EditCause cause) {
   switch (cause) {

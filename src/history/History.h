@@ -56,6 +56,16 @@ struct HistoryEntry {
 // The entry's name as the user reads it: "Kick Cutoff 41 → 100", "Bass: Datei geladen".
 std::string EntryName(const HistoryEntry& entry);
 
+// The names of the device's parts and parameters as the user reads them, taken from the windows'
+// tables: the history's entries and the MIDI monitor say them alike.
+namespace names {
+std::string PartName(std::uint8_t part);             // "Kick" .. "Bass"
+std::string SoundParameterName(std::uint8_t wire);   // "Cutoff", "Attack", "Wave"
+std::string EffectParameterName(std::uint8_t wire);  // "FX1 Level", "FX2 Typ"
+std::string SystemParameterName(std::uint8_t wire);  // "Local"
+std::string PercParameterName(std::uint8_t parameter);  // "Instrument", "Level"
+}  // namespace names
+
 class History {
  public:
   static constexpr std::size_t kCapacity = 1000;

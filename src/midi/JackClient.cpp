@@ -15,7 +15,7 @@ JackClient::JackClient(std::string name, std::size_t ringBytes)
     : name_(std::move(name)), ring_(jack_ringbuffer_create(ringBytes)) {}
 
 JackClient::~JackClient() {
-  Disconnect(Direction::In);
+  for (std::size_t link = 0; link < in_.size(); ++link) DisconnectInput(link);
   Disconnect(Direction::Out);
   CloseClient();
   if (ring_ != nullptr) jack_ringbuffer_free(ring_);
@@ -32,14 +32,14 @@ bool JackClient::Open() {
   client_ = jack_client_open(name_.c_str(), JackNoStartServer, nullptr);
   if (client_ == nullptr) return false;
   serverGone_.store(false);
-  in_.port = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  in_[0].port = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   out_.port = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   // Nothing reads the ring now: what a lost server left in it must not reach the next device.
   jack_ringbuffer_reset(ring_);
   jack_set_process_callback(client_, &JackClient::Process, this);
   jack_set_port_connect_callback(client_, &JackClient::PortConnected, this);
   jack_on_info_shutdown(client_, &JackClient::ServerGone, this);
-  if (in_.port == nullptr || out_.port == nullptr || jack_activate(client_) != 0) {
+  if (in_[0].port.load() == nullptr || out_.port.load() == nullptr || jack_activate(client_) != 0) {
     CloseClient();
     return false;
   }
@@ -54,8 +54,8 @@ void JackClient::CloseClient() {
   const bool gone = serverGone_.load();
   if (!gone) jack_deactivate(client);  // the callbacks are not running after this
   client_ = nullptr;
-  in_.port = nullptr;
-  out_.port = nullptr;
+  for (Link& link : in_) link.port.store(nullptr);  // the further inputs go with the client
+  out_.port.store(nullptr);
   if (!gone) jack_client_close(client);
 }
 
@@ -80,8 +80,42 @@ std::vector<std::string> JackClient::Peers(Direction direction) {
 
 MidiResult JackClient::Connect(Direction direction, const std::string& peer, JackLinkListener* listener) {
   if (!Ensure()) return result::NoDriver;
-  Link& link = LinkOf(direction);
-  Disconnect(direction);
+  return ConnectLink(LinkOf(direction), direction, peer, listener);
+}
+
+void JackClient::Disconnect(Direction direction) { DisconnectLink(LinkOf(direction), direction); }
+
+MidiResult JackClient::ConnectInput(std::size_t index, const std::string& peer, JackLinkListener* listener) {
+  if (index >= in_.size()) return result::Allocated;
+  if (!Ensure()) return result::NoDriver;
+  Link& link = in_[index];
+  DisconnectLink(link, Direction::In);
+  if (link.port.load() == nullptr) {
+    const std::string name = "in-" + std::to_string(index + 1);
+    jack_port_t* port = jack_port_register(client_, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (port == nullptr) return result::Allocated;
+    link.port.store(port);
+  }
+  const MidiResult code = ConnectLink(link, Direction::In, peer, listener);
+  if (code != result::Ok) DisconnectInput(index);
+  return code;
+}
+
+void JackClient::DisconnectInput(std::size_t index) {
+  if (index >= in_.size()) return;
+  Link& link = in_[index];
+  DisconnectLink(link, Direction::In);
+  if (index == 0) return;  // "in" stays for the client's life
+  jack_port_t* port = link.port.exchange(nullptr);
+  if (port == nullptr) return;
+  // A cycle that took the port before it was cleared may still read its buffer.
+  while (inProcess_.load() != 0) std::this_thread::yield();
+  if (client_ != nullptr && !serverGone_.load()) jack_port_unregister(client_, port);
+}
+
+MidiResult JackClient::ConnectLink(Link& link, Direction direction, const std::string& peer,
+                                   JackLinkListener* listener) {
+  DisconnectLink(link, direction);
   jack_port_t* peerPort = jack_port_by_name(client_, peer.c_str());
   if (peerPort == nullptr) return result::BadDeviceId;
   link.peer.store(peerPort);
@@ -89,24 +123,24 @@ MidiResult JackClient::Connect(Direction direction, const std::string& peer, Jac
   link.peerName = peer;
   link.listener.store(listener);
   link.connected.store(true);  // before the connection exists, so that no loss goes unheard
-  const char* ours = jack_port_name(link.port);
+  const char* ours = jack_port_name(link.port.load());
   const int code = direction == Direction::Out ? jack_connect(client_, ours, peer.c_str())
                                                : jack_connect(client_, peer.c_str(), ours);
   if (code != 0 && code != EEXIST) {
-    Disconnect(direction);
+    DisconnectLink(link, direction);
     return result::Allocated;
   }
   return result::Ok;
 }
 
-void JackClient::Disconnect(Direction direction) {
-  Link& link = LinkOf(direction);
+void JackClient::DisconnectLink(Link& link, Direction direction) {
   link.connected.store(false);
   link.listener.store(nullptr);
   while (link.callers.load() != 0) std::this_thread::yield();  // a callback still running
-  if (client_ != nullptr && !serverGone_.load() && link.port != nullptr && !link.peerName.empty()) {
+  jack_port_t* port = link.port.load();
+  if (client_ != nullptr && !serverGone_.load() && port != nullptr && !link.peerName.empty()) {
     // A peer that went away took its connection with it; this then fails, harmlessly.
-    const char* ours = jack_port_name(link.port);
+    const char* ours = jack_port_name(port);
     if (direction == Direction::Out) {
       jack_disconnect(client_, ours, link.peerName.c_str());
     } else {
@@ -148,28 +182,41 @@ MidiResult JackClient::Send(const std::uint8_t* bytes, std::size_t length) {
 
 int JackClient::Process(std::uint32_t frames, void* arg) {
   auto* self = static_cast<JackClient*>(arg);
-  void* input = jack_port_get_buffer(self->in_.port, frames);
-  const std::uint32_t count = jack_midi_get_event_count(input);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    jack_midi_event_t event;
-    if (jack_midi_event_get(&event, input, i) != 0 || event.size == 0) continue;
-    self->in_.Call([&](JackLinkListener& l) { l.Receive(event.buffer, event.size); });
+  self->inProcess_.fetch_add(1);
+  const int result = self->Cycle(frames);
+  self->inProcess_.fetch_sub(1);
+  return result;
+}
+
+int JackClient::Cycle(std::uint32_t frames) {
+  bool inputsLive = true;
+  for (Link& link : in_) {
+    jack_port_t* port = link.port.load();
+    if (port == nullptr) continue;
+    void* input = jack_port_get_buffer(port, frames);
+    const std::uint32_t count = jack_midi_get_event_count(input);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      jack_midi_event_t event;
+      if (jack_midi_event_get(&event, input, i) != 0 || event.size == 0) continue;
+      link.Call([&](JackLinkListener& l) { l.Receive(event.buffer, event.size); });
+    }
+    if (link.peer.load() != nullptr && !link.Live()) inputsLive = false;
   }
 
-  void* output = jack_port_get_buffer(self->out_.port, frames);
+  void* output = jack_port_get_buffer(out_.port.load(), frames);
   jack_midi_clear_buffer(output);
   // What waits in the ring stays there until the output's connection to its peer is in the
-  // running graph, rather than go out to nobody or to a monitor alone, and until the input's is
+  // running graph, rather than go out to nobody or to a monitor alone, and until every input's is
   // too, so that a reply cannot come back before its way in exists (the identity request right
   // after the ports open).
-  if (!self->out_.Live() || (self->in_.peer.load() != nullptr && !self->in_.Live())) return 0;
+  if (!out_.Live() || !inputsLive) return 0;
   std::uint32_t size = 0;
-  while (jack_ringbuffer_peek(self->ring_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
-         jack_ringbuffer_read_space(self->ring_) >= sizeof size + size) {
+  while (jack_ringbuffer_peek(ring_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+         jack_ringbuffer_read_space(ring_) >= sizeof size + size) {
     jack_midi_data_t* event = jack_midi_event_reserve(output, 0, size);
     if (event == nullptr) break;  // this cycle's buffer is full: the rest goes out next cycle
-    jack_ringbuffer_read_advance(self->ring_, sizeof size);
-    jack_ringbuffer_read(self->ring_, reinterpret_cast<char*>(event), size);
+    jack_ringbuffer_read_advance(ring_, sizeof size);
+    jack_ringbuffer_read(ring_, reinterpret_cast<char*>(event), size);
   }
   return 0;
 }
@@ -177,14 +224,15 @@ int JackClient::Process(std::uint32_t frames, void* arg) {
 bool JackClient::Link::Live() {
   const unsigned now = generation.load();
   jack_port_t* other = peer.load();
-  if (other == nullptr || port == nullptr) return false;
+  jack_port_t* own = port.load();
+  if (other == nullptr || own == nullptr) return false;
   if (liveGeneration.load() == now) return true;
   if (seenGeneration.load() == now) {
     liveGeneration.store(now);
     return true;
   }
   const char* name = jack_port_name(other);
-  if (name != nullptr && jack_port_connected_to(port, name) != 0) seenGeneration.store(now);
+  if (name != nullptr && jack_port_connected_to(own, name) != 0) seenGeneration.store(now);
   return false;
 }
 
@@ -193,16 +241,19 @@ void JackClient::PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, 
   auto* self = static_cast<JackClient*>(arg);
   jack_port_t* first = jack_port_by_id(self->client_, a);
   jack_port_t* second = jack_port_by_id(self->client_, b);
-  for (Link* link : {&self->in_, &self->out_}) {
-    const jack_port_t* peer = link->peer.load();
-    if ((first == link->port && second == peer) || (second == link->port && first == peer)) link->ReportLost();
-  }
+  auto check = [&](Link& link) {
+    const jack_port_t* peer = link.peer.load();
+    const jack_port_t* own = link.port.load();
+    if (own != nullptr && ((first == own && second == peer) || (second == own && first == peer))) link.ReportLost();
+  };
+  for (Link& link : self->in_) check(link);
+  check(self->out_);
 }
 
 void JackClient::ServerGone(jack_status_t, const char*, void* arg) {
   auto* self = static_cast<JackClient*>(arg);
   self->serverGone_.store(true);
-  self->in_.ReportLost();
+  for (Link& link : self->in_) link.ReportLost();
   self->out_.ReportLost();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // dazur's one client on a JACK server, with one MIDI input "in" and one MIDI output "out". Both
 // ports, the device list and the watch on the links go through it, so a patchbay shows one client
-// and a start costs one client open. The output is written without waiting: messages go into a
+// and a start costs one client open. Listening to several devices at once (the search for the
+// device) takes further inputs "in-2", "in-3" ..., each made for its link and removed with it,
+// since JACK tells nobody which peer an event on a shared port came from. The output is written without waiting: messages go into a
 // ring that the server's process callback empties into the port; a full ring (a stalled server)
 // is reported as busy instead of blocking the caller.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +34,8 @@ class JackClient {
  public:
   enum class Direction { In, Out };
   static constexpr std::size_t kDefaultRingBytes = 64 * 1024;
+  // Input links at once: "in" and up to this many less one further inputs.
+  static constexpr std::size_t kInputLinks = 32;
 
   explicit JackClient(std::string name, std::size_t ringBytes = kDefaultRingBytes);
   ~JackClient();
@@ -50,6 +55,10 @@ class JackClient {
   // Drops the connection to the peer, and only that one: what a user patched to our port (a
   // monitor on "out") stays. After this the listener is never called again.
   void Disconnect(Direction direction);
+  // Input link 0 is "in", as Connect(Direction::In); a further link gets a port of its own for as
+  // long as it is connected. result::Allocated past the last link or when the port cannot be made.
+  MidiResult ConnectInput(std::size_t link, const std::string& peer, JackLinkListener* listener);
+  void DisconnectInput(std::size_t link);
 
   // One complete message to "out": result::NotReady when the ring has no room now,
   // result::NoDevice while the output is not connected.
@@ -59,7 +68,7 @@ class JackClient {
   // One of our two ports and what listens to it. The listener pointer is taken under a count of
   // callers so that Disconnect can wait for a callback that is running without any lock.
   struct Link {
-    jack_port_t* port = nullptr;
+    std::atomic<jack_port_t*> port{nullptr};
     std::atomic<JackLinkListener*> listener{nullptr};
     std::atomic<int> callers{0};
     std::atomic<bool> connected{false};
@@ -91,8 +100,11 @@ class JackClient {
 
   bool Open();
   void CloseClient();
-  Link& LinkOf(Direction direction) { return direction == Direction::In ? in_ : out_; }
+  Link& LinkOf(Direction direction) { return direction == Direction::In ? in_[0] : out_; }
+  MidiResult ConnectLink(Link& link, Direction direction, const std::string& peer, JackLinkListener* listener);
+  void DisconnectLink(Link& link, Direction direction);
   static int Process(std::uint32_t frames, void* self);
+  int Cycle(std::uint32_t frames);
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* self);
   static void ServerGone(jack_status_t, const char*, void* self);
 
@@ -100,7 +112,10 @@ class JackClient {
   jack_client_t* client_ = nullptr;
   std::atomic<bool> serverGone_{false};
   jack_ringbuffer_t* ring_ = nullptr;
-  Link in_;
+  // Counted up while a process cycle runs, so that a further input's port is removed only once no
+  // cycle reads it any more.
+  std::atomic<int> inProcess_{0};
+  std::array<Link, kInputLinks> in_;
   Link out_;
 };
 

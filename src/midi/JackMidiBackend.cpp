@@ -22,6 +22,8 @@ struct JackMidiBackend::OutputPort final : JackLinkListener {
 // buffers and the port's sink are touched.
 struct JackMidiBackend::InputPort final : JackLinkListener {
   InputSink* sink = nullptr;
+  std::size_t link = 0;
+  bool linked = false;
   LentBuffers lent;
   std::atomic<bool> started{false};
   std::chrono::steady_clock::time_point start;
@@ -129,13 +131,24 @@ MidiResult JackMidiBackend::InputName(unsigned id, std::string& name) {
 MidiResult JackMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandle& handle) {
   const Listing listing = List(JackClient::Direction::In);
   if (id >= listing.raw.size()) return result::BadDeviceId;
-  if (inputInUse_) return result::Allocated;
+  std::size_t link = 0;
+  while (link < inputInUse_.size() && inputInUse_[link]) ++link;
+  if (link == inputInUse_.size()) return result::Allocated;
   auto port = std::make_unique<InputPort>();
   port->sink = sink;
-  if (MidiResult code = client_.Connect(JackClient::Direction::In, listing.raw[id], port.get())) return code;
-  inputInUse_ = true;
+  port->link = link;
+  if (MidiResult code = client_.ConnectInput(link, listing.raw[id], port.get())) return code;
+  inputInUse_[link] = true;
+  port->linked = true;
   handle = reinterpret_cast<PortHandle>(port.release());
   return result::Ok;
+}
+
+void JackMidiBackend::Unlink(InputPort& port) {
+  if (!port.linked) return;
+  client_.DisconnectInput(port.link);  // no callback after this
+  inputInUse_[port.link] = false;
+  port.linked = false;
 }
 
 MidiResult JackMidiBackend::AddBuffer(PortHandle handle, TMyMidiHdr* header) {
@@ -155,8 +168,7 @@ MidiResult JackMidiBackend::ResetInput(PortHandle handle) {
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<InputPort*>(handle);
   port->started.store(false, std::memory_order_release);
-  client_.Disconnect(JackClient::Direction::In);  // no callback after this
-  inputInUse_ = false;
+  Unlink(*port);
   while (TMyMidiHdr* header = port->lent.Take()) {
     header->bytesRecorded = 0;
     port->sink->LongData(header, 0);
@@ -167,8 +179,7 @@ MidiResult JackMidiBackend::ResetInput(PortHandle handle) {
 MidiResult JackMidiBackend::CloseInput(PortHandle handle) {
   if (handle == 0) return result::InvalidHandle;
   auto* port = reinterpret_cast<InputPort*>(handle);
-  client_.Disconnect(JackClient::Direction::In);
-  inputInUse_ = false;
+  Unlink(*port);
   delete port;
   return result::Ok;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The MIDI devices of a JACK server, through dazur's one JACK client (JackClient): the other
 // clients' MIDI ports are the devices, our "out" connects to the chosen output and our "in" to
-// the chosen input. Nothing is opened before the first look at the devices.
+// the chosen input. Several inputs may be open at once, each on a link of its own. Nothing is
+// opened before the first look at the devices.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,10 +49,12 @@ class JackMidiBackend : public MidiOutBackend, public MidiInBackend {
     std::vector<std::string> names;
   };
   Listing List(JackClient::Direction direction);
+  // Lets go of the input's link, once.
+  void Unlink(InputPort& port);
 
   JackClient client_;
-  bool outputInUse_ = false;  // the client has one port of each kind
-  bool inputInUse_ = false;
+  bool outputInUse_ = false;  // the client has one output port
+  std::array<bool, JackClient::kInputLinks> inputInUse_{};  // by input link
 };
 
 }  // namespace dazur::midi

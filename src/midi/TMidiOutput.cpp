@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "midi/GuiThreadPost.h"
+#include "midi/ShortMessageLength.h"
 #include "midi/TMyMidiHdr.h"
 
 namespace dazur::midi {
@@ -158,6 +159,20 @@ void TMidiOutput::Check(MidiResult code) {
   throw EmidioutputError(text.empty() ? kNoTextForCode : text);
 }
 
+void TMidiOutput::CheckSent(MidiResult code, const std::uint8_t* bytes, std::size_t length) {
+  if (!OnSent) {
+    Check(code);
+    return;
+  }
+  try {
+    Check(code);
+  } catch (const EmidioutputError& error) {
+    OnSent(bytes, length, error.what());
+    throw;
+  }
+  OnSent(bytes, length, nullptr);
+}
+
 void TMidiOutput::SetDeviceID(int id) {
   if (open_) throw EmidioutputError("Change to DeviceID while device was open");
   const unsigned count = backend_->OutputCount();
@@ -238,11 +253,17 @@ bool TMidiOutput::Reconnect() {
 void TMidiOutput::SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
   const std::uint32_t packed = std::uint32_t{status} | (std::uint32_t{data1} << 8) |
                                (std::uint32_t{data2} << 16);
-  Check(lost_ ? result::NoDevice : backend_->SendShort(handle_, packed));
+  const MidiResult code = lost_ ? result::NoDevice : backend_->SendShort(handle_, packed);
+  if (!OnSent) {
+    Check(code);
+    return;
+  }
+  const std::uint8_t bytes[3] = {status, data1, data2};
+  CheckSent(code, bytes, ShortMessageLength(status));
 }
 
 void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t length) {
-  if (lost_) Check(result::NoDevice);
+  if (lost_) CheckSent(result::NoDevice, bytes, length);
   TMyMidiHdr* header = context_ ? context_->Acquire(length) : new TMyMidiHdr(length);
   if (length > 0) std::memcpy(header->Data(), bytes, length);
   header->length = length;
@@ -251,6 +272,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t lengt
   if (code == result::Ok) {
     error_ = code;
     ++pending_;  // the holder is the backend's until it reports the message done
+    if (OnSent) OnSent(bytes, length, nullptr);
     return;
   }
   if (context_) {
@@ -258,7 +280,7 @@ void TMidiOutput::SendLongMessage(const std::uint8_t* bytes, std::uint16_t lengt
   } else {
     delete header;
   }
-  Check(code);
+  CheckSent(code, bytes, length);
 }
 
 std::size_t TMidiOutput::PooledBuffers() const { return context_ ? context_->Pooled() : 0; }

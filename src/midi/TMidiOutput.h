@@ -39,6 +39,9 @@ class TMidiOutput {
 
   // Raised on the GUI thread after each long message has gone out and its buffer is released.
   std::function<void()> Onmidioutput;
+  // Sees every message handed to the port, as it is handed over: error is null when the port
+  // took it, else the text the send raises. Called on the sending (GUI) thread; it must be quick.
+  std::function<void(const std::uint8_t* bytes, std::size_t length, const char* error)> OnSent;
 
   // The device went away while the port was open. Until Reconnect finds it again every send
   // fails with the backend's text for result::NoDevice; nothing is sent into the void.
@@ -56,6 +59,8 @@ class TMidiOutput {
  private:
   friend class OutputCallbackContext;
   void Check(MidiResult code);  // stores the code and raises its text on failure
+  // As Check, telling OnSent first how the message fared.
+  void CheckSent(MidiResult code, const std::uint8_t* bytes, std::size_t length);
   void LongMessageFinished();
   void LinkLost(unsigned generation);
 

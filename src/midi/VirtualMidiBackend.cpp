@@ -72,6 +72,8 @@ MidiResult VirtualMidiBackend::OpenOutput(int id, std::shared_ptr<LongMessageSin
   const bool known = id == kDefaultOutput ? !outputNames_.empty()
                                           : id >= 0 && static_cast<std::size_t>(id) < outputNames_.size();
   if (!known) return result::BadDeviceId;
+  const std::string& name = id == kDefaultOutput ? defaultOutputName_ : outputNames_[static_cast<std::size_t>(id)];
+  if (auto failed = failedOpenings_.find(name); failed != failedOpenings_.end()) return failed->second;
   handle = nextHandle_++;
   ports_[handle] = OpenPort{id, std::move(sink)};
   return result::Ok;
@@ -163,6 +165,15 @@ void VirtualMidiBackend::FailOperation(Op op, MidiResult code) {
   }
 }
 
+void VirtualMidiBackend::FailOpening(const std::string& name, MidiResult code) {
+  std::lock_guard lock(mutex_);
+  if (code == result::Ok) {
+    failedOpenings_.erase(name);
+  } else {
+    failedOpenings_[name] = code;
+  }
+}
+
 void VirtualMidiBackend::HoldCompletions(bool hold) {
   {
     std::lock_guard lock(mutex_);
@@ -234,6 +245,7 @@ MidiResult VirtualMidiBackend::OpenInput(unsigned id, InputSink* sink, PortHandl
   std::lock_guard lock(mutex_);
   if (MidiResult code = FailureFor(Op::OpenInput)) return code;
   if (id >= inputNames_.size()) return result::BadDeviceId;
+  if (auto failed = failedOpenings_.find(inputNames_[id]); failed != failedOpenings_.end()) return failed->second;
   auto port = std::make_unique<InputPort>();
   port->device = id;
   port->sink = sink;

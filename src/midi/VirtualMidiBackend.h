@@ -71,6 +71,9 @@ class VirtualMidiBackend : public MidiOutBackend, public MidiInBackend {
   // Controls for tests and for the built-in device.
   void SetOutputNames(std::vector<std::string> names);
   void FailOperation(Op op, MidiResult code);  // code 0 lets the operation succeed again
+  // Opening the device of this name (input or output) fails with code, as a device held by
+  // another program does; code 0 lets it open again.
+  void FailOpening(const std::string& name, MidiResult code);
   void HoldCompletions(bool hold);             // while held, long messages stay in flight
   void SetRecording(bool on);
   void SetReceiver(Receiver receiver);
@@ -102,6 +105,7 @@ class VirtualMidiBackend : public MidiOutBackend, public MidiInBackend {
   std::vector<std::string> outputNames_;
   std::string defaultOutputName_;
   std::map<Op, MidiResult> failures_;
+  std::map<std::string, MidiResult> failedOpenings_;
   std::map<Op, int> calls_;
   std::map<PortHandle, OpenPort> ports_;
   std::vector<std::string> inputNames_;

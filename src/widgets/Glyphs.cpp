@@ -193,6 +193,23 @@ QPixmap GlyphPixmap(Glyph glyph, int scale) {
       p.drawRect(2, 1, 12, 14);
       for (int y = 4; y <= 12; y += 3) p.drawLine(4, y, 12, y);
       break;
+    case Glyph::Monitor: {
+      // A screen with a trace on it, on its foot.
+      p.setBrush(QColor(20, 40, 30));
+      p.drawRoundedRect(QRectF(1, 1.5, 14, 10), 1.5, 1.5);
+      p.setPen(QPen(QColor(90, 230, 120), 1.2));
+      QPainterPath trace;
+      trace.moveTo(2.5, 7);
+      for (const QPointF& point : {QPointF(5, 7), QPointF(6.5, 3.5), QPointF(8.5, 10), QPointF(10, 6),
+                                   QPointF(11, 7), QPointF(13.5, 7)}) {
+        trace.lineTo(point);
+      }
+      p.drawPath(trace);
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(QPointF(8, 11.5), QPointF(8, 13.5));
+      p.drawLine(QPointF(4.5, 14.5), QPointF(11.5, 14.5));
+      break;
+    }
     default: Wave(p, glyph);
   }
   p.end();

@@ -10,7 +10,8 @@ namespace dazur::widgets {
 
 enum class Glyph {
   Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Guide, Undo, Redo, History, Backup, Restore,
-  Sine, UpSaw, DownSaw, Square, RandomWave
+  Sine, UpSaw, DownSaw, Square, RandomWave,
+  Monitor
 };
 
 QIcon MakeGlyph(Glyph glyph);

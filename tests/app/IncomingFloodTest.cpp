@@ -52,7 +52,7 @@ TEST(IncomingFlood, NoiseAndDumpsOfTheWrongKindChangeNothing) {
       if (i % 32 == 0) test::ProcessPendingEvents();
     }
     // Let the GUI thread catch up with everything still queued.
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return input.EventCount() == 0 && backend->LentBufferCount(0) == 4; }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return input.EventCount() == 0 && backend->LentBufferCount(0) == InputSettings{}.sysexBufferCount; }));
     EXPECT_EQ(state.PartRecords, before.PartRecords);
     EXPECT_EQ(state.SoundWorkCopy, before.SoundWorkCopy);
     EXPECT_TRUE(views.calls.empty());

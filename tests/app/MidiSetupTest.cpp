@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QTest>
 #include <fstream>
@@ -166,6 +167,93 @@ TEST_F(MidiSetupTest, AHugeNameIsRefusedQuicklyWithAShortMessage) {
   TfrmMidi setup(w);
   Ok(setup);
   EXPECT_EQ(SettingsText(), "[Settings]\nMidiIn=None\nMidiOut=Device\n");
+}
+
+// "Gerät suchen" against the virtual MIDI system: a device that answers on "Device In" when asked
+// on "Device", and the built-in simulator, which would answer too but is never asked.
+class MidiSetupSearchTest : public MidiSetupTest {
+ protected:
+  void SetUp() override {
+    MidiSetupTest::SetUp();
+    backend->SetOutputNames({"Other", "Device", "dazur Simulator"});
+    backend->SetInputNames({"Other In", "Device In", "dazur Simulator"});
+  }
+  void DeviceAnswers() {
+    const Bytes reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x01, 0x00, 0x01, 0x00, 0x02, 0x05, 0xF7};
+    backend->SetReceiver([this, reply](int device, const std::uint8_t* bytes, std::size_t length) {
+      if (Bytes(bytes, bytes + length) != kIdentityRequest) return;
+      if (device == 1) backend->Inject(1, reply);
+      if (device == 2) backend->Inject(2, reply);
+    });
+  }
+  static void Search(TfrmMidi& setup) {
+    QTest::mouseClick(setup.btSearch, Qt::LeftButton);
+    EXPECT_FALSE(setup.btSearch->isEnabled()) << "one search at a time";
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !setup.Searching(); }, std::chrono::milliseconds(5000)));
+  }
+};
+
+TEST_F(MidiSetupSearchTest, FindsTheDeviceChoosesItInBothListsAndOkKeepsIt) {
+  DeviceAnswers();
+  TfrmMain& w = Open(true);
+  TfrmMidi setup(w);
+  setup.show();
+  EXPECT_EQ(setup.btSearch->text(), "Gerät suchen");
+  EXPECT_EQ(setup.btSearch->accessibleName(), "Gerät suchen");
+  backend->ClearSent();
+  Search(setup);
+  EXPECT_TRUE(setup.btSearch->isEnabled());
+  ASSERT_EQ(setup.lstFound->count(), 1);
+  EXPECT_EQ(setup.lstFound->item(0)->text(), "In: Device In · Out: Device");
+  EXPECT_EQ(setup.lblSearch->text(), "1 Gerät gefunden.");
+  EXPECT_EQ(setup.cmbMidiIn->currentText(), "Device In");
+  EXPECT_EQ(setup.cmbMidiOut->currentText(), "Device");
+  std::vector<int> asked;
+  for (const auto& m : backend->Sent()) {
+    EXPECT_EQ(m.bytes, kIdentityRequest);
+    asked.push_back(m.device);
+  }
+  EXPECT_EQ(asked, (std::vector<int>{0, 1})) << "each device asked once, the simulator never";
+  EXPECT_EQ(backend->OpenOutputs(), 0u) << "the search's ports are closed again";
+  Ok(setup);
+  EXPECT_EQ(setup.result(), QDialog::Accepted);
+  EXPECT_EQ(SettingsText(), "[Settings]\nMidiIn=Device In\nMidiOut=Device\n");
+  EXPECT_TRUE(w.MidiOutput().IsOpen());
+  EXPECT_TRUE(w.MidiInput().IsOpen());
+}
+
+TEST_F(MidiSetupSearchTest, FindingNothingSaysSoNamesWhatWouldNotOpenAndChangesNothing) {
+  WriteSettings("[Settings]\nMidiIn=Other In\nMidiOut=Other\n");
+  TfrmMain& w = Open(true);
+  CloseForSetup(w);
+  backend->FailOpening("Device", midi::result::Allocated);
+  TfrmMidi setup(w);
+  Search(setup);
+  EXPECT_EQ(setup.lstFound->count(), 0);
+  EXPECT_EQ(setup.lblSearch->text(),
+            "Kein Gerät gefunden.\nNicht geöffnet: Device (Das MIDI-Gerät wird schon verwendet.)");
+  EXPECT_EQ(setup.cmbMidiIn->currentText(), "Other In");
+  EXPECT_EQ(setup.cmbMidiOut->currentText(), "Other");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
+}
+
+TEST_F(MidiSetupSearchTest, EscapeInTheMiddleOfASearchEndsItAndTheFormerPortsOpenAgain) {
+  DeviceAnswers();
+  WriteSettings("[Settings]\nMidiIn=Other In\nMidiOut=Other\n");
+  TfrmMain& w = Open(true);
+  CloseForSetup(w);
+  TfrmMidi setup(w);
+  setup.show();
+  QTest::mouseClick(setup.btSearch, Qt::LeftButton);
+  ASSERT_TRUE(setup.Searching());
+  QTest::keyClick(&setup, Qt::Key_Escape);
+  EXPECT_FALSE(setup.Searching());
+  EXPECT_EQ(setup.result(), QDialog::Rejected);
+  EXPECT_EQ(state.MidiOutName, "Other");
+  EXPECT_TRUE(w.MidiOutput().IsOpen()) << "the search let go of every port before";
+  EXPECT_TRUE(w.MidiInput().IsOpen());
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return backend->OpenOutputs() == 1; }));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
 }
 
 }  // namespace

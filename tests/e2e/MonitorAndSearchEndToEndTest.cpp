@@ -1,0 +1,105 @@
+// The device search of the MIDI setup and the MIDI monitor in the whole editor, against
+// dazur-device on the private JACK server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/Application.h"
+#include "app/ErrorGuard.h"
+#include "e2e/DeviceProcess.h"
+#include "e2e/JackReceiver.h"
+#include "editor/TfrmMain.h"
+#include "midi/RtMidiBackend.h"
+#include "monitor/TfrmMonitor.h"
+#include "settings/TfrmMidi.h"
+#include "settings/TfrmSystem.h"
+
+namespace dazur {
+namespace {
+
+class MonitorAndSearchE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+    SetErrorShower([this](const QString& text) { errors << text; });
+    previous = QDir::currentPath();
+    QDir::setCurrent(DAZUR_DATA_DIR);
+    device = std::make_unique<test::DeviceProcess>("dazur-e2e-watched-" + std::to_string(getpid()));
+    ASSERT_TRUE(device->Ready());
+  }
+  void TearDown() override {
+    app.reset();
+    device.reset();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    SetErrorShower([](const QString&) {});
+    if (!previous.isEmpty()) QDir::setCurrent(previous);
+  }
+  TfrmMain& Start(const std::string& in, const std::string& out) {
+    SettingsFile settings(SettingsPath());
+    settings.WriteSetting("MidiIn", in);
+    settings.WriteSetting("MidiOut", out);
+    auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-watcher");
+    app = std::make_unique<Application>(state, backend, backend, settings);
+    app->Main().FormCreate();
+    app->Main().show();
+    return app->Main();
+  }
+  std::filesystem::path SettingsPath() const {
+    return std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini";
+  }
+
+  TDeviceState state;
+  QStringList errors;
+  QString previous;
+  QTemporaryDir settingsDir;
+  std::unique_ptr<test::DeviceProcess> device;
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(MonitorAndSearchE2e, GeraetSuchenFindsDazurDeviceAndOkConnectsToIt) {
+  TfrmMain& w = Start("None", "None");
+  w.ClosePorts();  // as the toolbar button does first
+  TfrmMidi setup(w);
+  setup.show();
+  QTest::mouseClick(setup.btSearch, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !setup.Searching(); }, 20'000));
+  EXPECT_EQ(setup.cmbMidiIn->currentText().toStdString(), device->OutPort());
+  EXPECT_EQ(setup.cmbMidiOut->currentText().toStdString(), device->InPort());
+  EXPECT_EQ(setup.lblSearch->text(), "1 Gerät gefunden.");
+  QTest::mouseClick(setup.findChild<QPushButton*>("btMidiOk"), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000)) << "the device answers the editor";
+}
+
+TEST_F(MonitorAndSearchE2e, TheMonitorShowsEditsRequestsAndTheDevicesReplies) {
+  TfrmMain& w = Start(device->OutPort(), device->InPort());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000));
+  QTest::mouseClick(w.findChild<QToolButton*>("btMonitor"), Qt::LeftButton);
+  auto& monitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
+  ASSERT_TRUE(monitor.isVisible());
+
+  QTest::keyClick(w.Slider("slbCutoff"), Qt::Key_End);
+  w.btGetSoundClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.Model().rowCount() >= 3; }, 3000));
+  static_cast<TfrmSystem*>(app->WindowOf(Window::System))->btnGetClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.Model().rowCount() >= 5; }, 3000));
+  std::vector<std::string> meanings;
+  for (int row = 0; row < monitor.Model().rowCount(); ++row) {
+    meanings.push_back(monitor::MonitorModel::Meaning(monitor.Model().At(row)).toStdString());
+  }
+  // After the system dump, the switches the window turns to show it send their values: rows of
+  // their own, whatever they are.
+  ASSERT_GE(meanings.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(meanings.begin(), meanings.begin() + 5),
+            (std::vector<std::string>{"Kick Cutoff = 127", "Anfrage Sound Kick", "Sound-Dump Kick (48 Bytes)",
+                                      "Anfrage System", "System-Dump (18 Bytes)"}));
+  for (std::size_t i = 5; i < meanings.size(); ++i) EXPECT_EQ(meanings[i].rfind("System ", 0), 0u) << meanings[i];
+  EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "127") << "the dump the monitor saw was taken";
+}
+
+}  // namespace
+}  // namespace dazur
