@@ -3,7 +3,7 @@
 
 DAZUR_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev librtmidi-dev
+  qt6-base-dev librtmidi-dev libsqlite3-dev
   jackd2 libjack-jackd2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QShortcut>
 
@@ -9,6 +11,7 @@
 #include "editor/TfrmMain.h"
 #include "editor/TfrmRndSound.h"
 #include "history/TfrmHistory.h"
+#include "library/TfrmLibrary.h"
 #include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
@@ -33,7 +36,11 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   // Steps made while a mouse button is held belong to one gesture, however slowly it moves.
   edits.GestureHeld = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
   edits.OnHistoryChanged = [this] { HistoryChanged(); };
-  incoming_.OnSoundReplaced = [&edits](int part, const SoundPartRecord& before) { edits.SoundReplaced(part, before); };
+  library_ = std::make_unique<library::LibraryKeeper>(library::Library::DefaultFile(), main_->Settings());
+  incoming_.OnSoundReplaced = [this, &edits](int part, const SoundPartRecord& before) {
+    edits.SoundReplaced(part, before);
+    library_->Keep(library::FromDevice(part, state_.PartRecord(part), QDateTime::currentDateTime()));
+  };
   incoming_.OnPercSetReplaced = [&edits](std::uint8_t set, const PercSet& before) {
     edits.PercSetReplaced(set, before);
   };
@@ -44,7 +51,7 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       .dialogs = main_->FileDialogs(),
       .settings = main_->Settings(),
       .owner = main_.get(),
-      .percSetShown = [this] { return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[3]; },
+      .percSetShown = [this] { return PercSetShown(); },
       .show = [this](const backup::TakenParts& taken) { ShowTaken(taken); },
       .replyTaken = [this] { main_->ReplyTaken(); },
       .restored = [this](const TDeviceState& before, std::uint8_t set) { main_->Edits().DeviceReplaced(before, set); },
@@ -52,7 +59,11 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
         main_->StatusBar()->SetPanelText(3, text);
         main_->StatusBar()->setToolTip(text);
       },
+      .backedUp = [this](const QString& fileName, const backup::DeviceBackup& backup) {
+        library_->Keep(library::FromFile(library::BackupItem(backup), QFile::encodeName(fileName).toStdString()));
+      },
   });
+  ConnectLibrary();
   incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
     return transfers_->Take(bytes, count);
   };
@@ -104,6 +115,13 @@ void Application::CreateOtherWindows() {
   frmHistory_ = history.get();
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
   windows_[Window::History] = std::move(history);
+  auto library = std::make_unique<TfrmLibrary>(*library_, &main_->Settings());
+  frmLibrary_ = library.get();
+  frmLibrary_->OnAudition = [this](const library::Entry&, const library::Item& item) { Audition(item); };
+  windows_[Window::Library] = std::move(library);
+  auto keep = [this](const library::Addition& addition) { library_->Keep(addition); };
+  static_cast<TfrmRndSound*>(windows_[Window::RndSound].get())->OnKeep = keep;
+  frmPercSet_->OnKeep = keep;
   for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 
@@ -160,6 +178,39 @@ void Application::ShowTaken(const backup::TakenParts& taken) {
   // Taken quietly: the device holds these values already.
   if (taken.system && frmSystem_) frmSystem_->ShowSystemQuietly();
   if (taken.percSet && frmPercSet_) frmPercSet_->ShowPercSetEntry(state_.CurNote);
+}
+
+std::uint8_t Application::PercSetShown() const {
+  return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[kWaveRecordByte];
+}
+
+void Application::ConnectLibrary() {
+  library_->Say = [this](const QString& text) {
+    main_->StatusBar()->SetPanelText(3, text);
+    main_->StatusBar()->setToolTip(text);
+  };
+  library_->ReportError = [](const QString& text) { ShowError(text); };
+  library_->Changed = [this] {
+    if (frmLibrary_) frmLibrary_->LibraryChanged();
+  };
+  main_->OnKeep = [this](const library::Addition& addition) { library_->Keep(addition); };
+}
+
+void Application::Audition(const library::Item& item) {
+  switch (item.kind) {
+    case library::Kind::Sound:
+      main_->TakeSound(item.part, library::RecordOf(item), EditCause::Library);
+      break;
+    case library::Kind::PercSet:
+      // To the set the perc set window shows, as a set file loads.
+      main_->Edits().SetPercSet(PercSetShown(), library::PercSetOf(item), EditCause::Library);
+      PercSetChanged();
+      break;
+    case library::Kind::Backup:
+      main_->ReleaseCompare();
+      transfers_->RestoreContents(library::BackupOf(item));  // asks first
+      break;
+  }
 }
 
 void Application::AddHistoryKeys(QWidget* window) {

@@ -93,6 +93,7 @@ void DeviceTransfers::Backup() {
     if (!Ask(why + " Es fehlt:" + missing + "\n\nDas Übrige trotzdem speichern?")) return;
   }
   WriteSyxFile(fileName.toStdString(), result.backup);
+  if (links_.backedUp) links_.backedUp(fileName, result.backup);
   if (links_.say) links_.say("Gerät gesichert");
 }
 
@@ -101,7 +102,11 @@ void DeviceTransfers::Restore() {
   const QString fileName = links_.dialogs.AskOpen("Gerät wiederherstellen", FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;
   // Checked whole before anything goes out.
-  const SyxContents contents = ReadSyxFile(fileName.toStdString());
+  RestoreContents(ReadSyxFile(fileName.toStdString()));
+}
+
+void DeviceTransfers::RestoreContents(const SyxContents& contents) {
+  if (Running()) return;
   if (contents.messages.empty()) throw std::runtime_error("Die Datei enthält nichts für das Gerät.");
   if (!Ask("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?")) return;
 

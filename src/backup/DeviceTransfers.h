@@ -38,11 +38,15 @@ class DeviceTransfers {
     std::function<void(const TDeviceState& before, std::uint8_t set)> restored;
     // A line for the status bar.
     std::function<void(const QString& text)> say;
+    // A backup was written to this file.
+    std::function<void(const QString& fileName, const DeviceBackup& backup)> backedUp;
   };
   explicit DeviceTransfers(Links links) : links_(std::move(links)) {}
 
   void Backup();
   void Restore();
+  // A restore of what a .syx held (read from a file or kept elsewhere): asks once, then sends it.
+  void RestoreContents(const SyxContents& contents);
   // A message from the input port: true when a running backup took it.
   bool Take(const std::uint8_t* bytes, std::size_t count);
   bool Running() const { return backup_ != nullptr; }

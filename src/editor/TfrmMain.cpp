@@ -1,5 +1,7 @@
 #include "editor/TfrmMain.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
@@ -16,6 +18,7 @@
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
+#include "library/LibraryKeeper.h"
 #include "settings/TfrmMidi.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Palette.h"
@@ -194,6 +197,8 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
       {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
+      {"btLibrary", "Bibliothek", widgets::Glyph::Library, 348, &TfrmMain::btLibraryClick},
+      {"btKeep", "In Bibliothek", widgets::Glyph::Keep, 371, &TfrmMain::btKeepClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {
@@ -222,6 +227,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", QKeySequence(Qt::CTRL | Qt::Key_7), &TfrmMain::btHistoryClick},
       {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
+      {"btLibrary", QKeySequence(Qt::CTRL | Qt::Key_L), &TfrmMain::btLibraryClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrmMain::SelectPreviousPart},
   };
@@ -523,6 +529,7 @@ void TfrmMain::btSaveClick() {
   }
   edits_.SetReference(part, state_.PartRecord(part));
   UpdateCompareButton();
+  if (OnKeep) OnKeep(library::FromFile(library::SoundItem(part, state_.PartRecord(part)), QFile::encodeName(fileName).toStdString()));
 }
 
 void TfrmMain::btOpenClick() {
@@ -544,6 +551,7 @@ void TfrmMain::btOpenClick() {
   // sound only once it went out: a device that is gone keeps the editor on what it still plays.
   edits_.SetSoundRecord(part, loaded, EditCause::FileLoad);
   RefreshSoundPanel();
+  if (OnKeep) OnKeep(library::FromFile(library::SoundItem(part, loaded), QFile::encodeName(fileName).toStdString()));
 }
 
 void TfrmMain::btGetSoundClick() {
@@ -593,6 +601,26 @@ void TfrmMain::btMidiClick() {
 void TfrmMain::btHelpClick() { windows_.ShowWindow(Window::Info); }
 
 void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
+
+void TfrmMain::btLibraryClick() { windows_.ShowWindow(Window::Library); }
+
+void TfrmMain::btKeepClick() {
+  const int part = state_.CurrentPart;
+  if (OnKeep) {
+    OnKeep(library::FromEditor(library::SoundItem(part, state_.PartRecord(part)), QDateTime::currentDateTime(),
+                               library::PartText(part)));
+  }
+}
+
+void TfrmMain::TakeSound(int part, const SoundPartRecord& record, EditCause cause) {
+  ReleaseCompare();
+  edits_.SetSoundRecord(part, record, cause);
+  if (state_.CurrentPart != part) {
+    SelectPart(part);
+  } else {
+    RefreshSoundPanel();
+  }
+}
 
 void TfrmMain::btEffektClick() { windows_.ShowWindow(Window::Effect); }
 

@@ -1,5 +1,7 @@
 #include "history/History.h"
 
+#include <QCoreApplication>
+
 #include "editor/SoundParameters.h"
 #include "settings/EffectParameters.h"
 #include "settings/PercSetParameters.h"
@@ -66,6 +68,7 @@ std::string CauseText(EditCause cause) {
     case EditCause::FileLoad: return "Datei geladen";
     case EditCause::Random: return "Zufalls Sound";
     case EditCause::Dump: return "vom Gerät geholt";
+    case EditCause::Library: return QCoreApplication::translate("History", "aus der Bibliothek").toStdString();
     case EditCause::Edit: break;
   }
   return "geändert";
