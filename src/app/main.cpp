@@ -25,7 +25,8 @@ constexpr const char* kHelp =
     "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
     "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
     "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
-    "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n";
+    "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n"
+    "DAZUR_LIBRARY=FILE keeps the library elsewhere than ~/.local/share/dazur/library.sqlite.\n";
 
 }  // namespace
 

@@ -176,7 +176,8 @@ void Library::Open() {
   auto refuse = [&](const char* text, const QString& detail = {}) {
     statements_.clear();
     db_.reset();
-    throw LibraryError(QCoreApplication::translate("Library", text).arg(name, detail).toStdString());
+    const QString said = QCoreApplication::translate("Library", text);
+    throw LibraryError((detail.isNull() ? said.arg(name) : said.arg(name, detail)).toStdString());
   };
   if (file_.empty()) refuse("Für die Bibliothek gibt es keinen Ordner der Benutzerdaten");
   std::error_code error;
@@ -214,6 +215,8 @@ void Library::Open() {
     }
   } catch (const SqliteError& e) {
     if (e.PrimaryCode() == SQLITE_NOTADB) refuse("%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist");
+    // A library in WAL mode that may not be written cannot even be read without its -shm file.
+    if (e.PrimaryCode() == SQLITE_READONLY) refuse("Die Bibliothek %1 ist schreibgeschützt");
     refuse("Die Bibliothek %1 kann nicht geöffnet werden: %2", QString::fromUtf8(e.what()));
   }
 }
@@ -411,7 +414,8 @@ Selection Library::Select(const Query& query) {
     }
     match.Reset();
     // Few matches are looked up again by the search itself; the bitmap is not needed then.
-    if (selection.count <= kFewMatches) selection.bits = {};
+    selection.few = selection.count <= fewMatches;
+    if (selection.few) selection.bits = {};
     return selection;
   });
 }
@@ -422,7 +426,7 @@ std::vector<Entry> Library::Rows(const Selection& selection, std::int64_t offset
     if (!selection.all && selection.count == 0) return rows;
     const auto [index, order] = OrderOf(selection.query.sort, selection.query.descending);
     std::string sql = std::string("SELECT ") + kEntryColumns + " FROM entries";
-    const bool few = !selection.all && selection.count <= kFewMatches;
+    const bool few = !selection.all && selection.few;
     if (few) {
       sql += " WHERE id IN (SELECT rowid FROM search WHERE search MATCH ?3)";
     } else {

@@ -59,7 +59,7 @@ inline constexpr int kColumnCount = 5;
 enum class Filter { All, Kick, Snare, Hihat, Perc, Bass, PercSets, Backups };
 
 struct Query {
-  std::string text;  // words that names or tags must have, each as the beginning of a word
+  std::string text{};  // words that names or tags must have, each as the beginning of a word
   Filter filter = Filter::All;
   bool favouritesOnly = false;
   Column sort = Column::Name;
@@ -78,6 +78,7 @@ struct Selection {
   std::int64_t count = 0;
   bool all = true;                    // nothing filtered: every entry
   std::vector<std::uint64_t> bits{};  // the matching ids, bit id set, when there are many
+  bool few = false;                   // found again by the search itself when rows are read
 };
 
 struct AddResult {
@@ -95,9 +96,6 @@ std::string TidyTags(const std::string& tags);
 
 class Library {
  public:
-  // Up to this many matches are looked up by id and sorted; more are found by walking the
-  // order's index, which stops once the page is full.
-  static constexpr std::int64_t kFewMatches = 2000;
 
   explicit Library(std::filesystem::path file);
   ~Library();
@@ -130,6 +128,9 @@ class Library {
   // Rows [offset, offset + limit) of a selection in its query's order.
   std::vector<Entry> Rows(const Selection& selection, std::int64_t offset, int limit);
 
+  // Up to this many matches are looked up by id and sorted; more are found by walking the
+  // order's index, which stops once the page is full. Both give the same rows; tests try both.
+  std::int64_t fewMatches = 2000;
   // Milliseconds since 1970 for created and changed; tests set their own clock.
   std::function<std::int64_t()> Now;
 

@@ -134,7 +134,12 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+  if (orientation != Qt::Horizontal) return {};
+  // The newest first, the first time the dates are sorted.
+  if (role == Qt::InitialSortOrderRole) {
+    return static_cast<Column>(section) == Column::Date ? Qt::DescendingOrder : Qt::AscendingOrder;
+  }
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   switch (static_cast<Column>(section)) {
     case Column::Name: return Tr("Name");
     case Column::Part: return Tr("Teil");
