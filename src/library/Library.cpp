@@ -74,7 +74,7 @@ INSERT INTO search(rowid, name, tags, facet)
 )sql",
 };
 
-constexpr const char* kEntryColumns = "id, kind, part, name, tags, source, favourite, created, changed";
+constexpr const char* kEntryColumns = "e.id, e.kind, e.part, e.name, e.tags, e.source, e.favourite, e.created, e.changed";
 
 Entry ReadEntry(const Statement& row) {
   return {.id = row.Int(0),
@@ -93,7 +93,7 @@ std::pair<const char*, std::string> OrderOf(Column column, bool descending) {
   const char* d = descending ? " DESC" : "";
   auto by = [&](std::initializer_list<const char*> columns) {
     std::string text;
-    for (const char* c : columns) text += std::string(text.empty() ? "" : ", ") + c + d;
+    for (const char* c : columns) text += std::string(text.empty() ? "" : ", ") + "e." + c + d;
     return text;
   };
   switch (column) {
@@ -207,7 +207,10 @@ void Library::Open() {
     // killed at any point leaves the last commit whole. NORMAL syncs at checkpoints: what a
     // killed program committed stays; only a power cut could lose the last commits.
     db_->QueryText("PRAGMA journal_mode = WAL");
-    db_->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    // A search walks the indexes and looks rows up at every key: reads straight from the
+    // mapped file cost no system call each, and the cache holds a large library's indexes.
+    db_->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768; "
+              "PRAGMA mmap_size = 268435456");
     Migrate(version);
     if (sqlite3_create_function_v2(db_->Handle(), "dazur_selected", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                    &Library::Selected, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -358,7 +361,7 @@ void Library::Remove(std::span<const std::int64_t> ids) {
 
 std::optional<Entry> Library::Find(std::int64_t id) {
   return Guard([&]() -> std::optional<Entry> {
-    Statement& find = Cached(std::string("SELECT ") + kEntryColumns + " FROM entries WHERE id = ?1");
+    Statement& find = Cached(std::string("SELECT ") + kEntryColumns + " FROM entries e WHERE e.id = ?1");
     find.Bind(1, id);
     if (!find.Step()) return std::nullopt;
     Entry entry = ReadEntry(find);
@@ -406,16 +409,23 @@ Selection Library::Select(const Query& query) {
     selection.bits.assign(static_cast<std::size_t>(maxId / 64 + 1), 0);
     Statement& match = Cached("SELECT rowid FROM search WHERE search MATCH ?1");
     match.Bind(1, selection.expression);
+    selection.ids = "[";
     while (match.Step()) {
       const std::int64_t id = match.Int(0);
       if (id < 0 || id > maxId) continue;
       selection.bits[static_cast<std::size_t>(id >> 6)] |= std::uint64_t{1} << (id & 63);
+      if (selection.count < fewMatches) selection.ids += (selection.count > 0 ? "," : "") + std::to_string(id);
       ++selection.count;
     }
     match.Reset();
-    // Few matches are looked up again by the search itself; the bitmap is not needed then.
+    selection.ids += "]";
+    // Few matches are read by their ids and sorted; many by walking the order with the bitmap.
     selection.few = selection.count <= fewMatches;
-    if (selection.few) selection.bits = {};
+    if (selection.few) {
+      selection.bits = {};
+    } else {
+      selection.ids = {};
+    }
     return selection;
   });
 }
@@ -425,20 +435,21 @@ std::vector<Entry> Library::Rows(const Selection& selection, std::int64_t offset
     std::vector<Entry> rows;
     if (!selection.all && selection.count == 0) return rows;
     const auto [index, order] = OrderOf(selection.query.sort, selection.query.descending);
-    std::string sql = std::string("SELECT ") + kEntryColumns + " FROM entries";
+    std::string sql = std::string("SELECT ") + kEntryColumns;
     const bool few = !selection.all && selection.few;
     if (few) {
-      sql += " WHERE id IN (SELECT rowid FROM search WHERE search MATCH ?3)";
+      // Each match looked up by its id, then sorted: the cost is the matches.
+      sql += " FROM json_each(?3) AS j CROSS JOIN entries AS e ON e.id = j.value";
     } else {
       // Walking the order's index and stopping once the page is full: the cost is the rows
       // passed over, not the rows matched.
-      sql += std::string(" INDEXED BY ") + index;
-      if (!selection.all) sql += " WHERE dazur_selected(id)";
+      sql += std::string(" FROM entries AS e INDEXED BY ") + index;
+      if (!selection.all) sql += " WHERE dazur_selected(e.id)";
     }
     sql += " ORDER BY " + order + " LIMIT ?1 OFFSET ?2";
     Statement& page = Cached(sql);
     page.Bind(1, limit).Bind(2, offset);
-    if (few) page.Bind(3, selection.expression);
+    if (few) page.Bind(3, selection.ids);
     selected_ = &selection.bits;
     try {
       while (page.Step()) rows.push_back(ReadEntry(page));

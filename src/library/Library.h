@@ -78,7 +78,8 @@ struct Selection {
   std::int64_t count = 0;
   bool all = true;                    // nothing filtered: every entry
   std::vector<std::uint64_t> bits{};  // the matching ids, bit id set, when there are many
-  bool few = false;                   // found again by the search itself when rows are read
+  std::string ids{};                  // the matching ids as a JSON array, when there are few
+  bool few = false;
 };
 
 struct AddResult {
@@ -130,7 +131,7 @@ class Library {
 
   // Up to this many matches are looked up by id and sorted; more are found by walking the
   // order's index, which stops once the page is full. Both give the same rows; tests try both.
-  std::int64_t fewMatches = 2000;
+  std::int64_t fewMatches = 4000;
   // Milliseconds since 1970 for created and changed; tests set their own clock.
   std::function<std::int64_t()> Now;
 
