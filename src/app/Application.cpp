@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QShortcut>
 
@@ -186,8 +188,13 @@ std::uint8_t Application::PercSetShown() const {
 
 void Application::ConnectLibrary() {
   library_->Say = [this](const QString& text) {
-    main_->StatusBar()->SetPanelText(3, text);
-    main_->StatusBar()->setToolTip(text);
+    // The panel shows what fits; its tooltip and accessible name the whole text.
+    widgets::TStatusBar* bar = main_->StatusBar();
+    auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    const int room = panel ? panel->contentsRect().width() - 2 * panel->margin() - 4 : 0;
+    bar->SetPanelText(3, panel && room > 0 ? QFontMetrics(panel->font()).elidedText(text, Qt::ElideMiddle, room) : text);
+    if (panel) panel->setAccessibleName(text);
+    bar->setToolTip(text);
   };
   library_->ReportError = [](const QString& text) { ShowError(text); };
   library_->Changed = [this] {

@@ -158,6 +158,7 @@ QString FileDialogs::AskFolder(const QString& title, FileFolder folder) {
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
   dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("FileDialogs", "Ordner:"));
+  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
   dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("FileDialogs", "Auswählen"));
   dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);

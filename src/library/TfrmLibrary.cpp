@@ -72,16 +72,18 @@ TfrmLibrary::TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* set
   chkFavoriten_->setGeometry(458, 4, 150, 18);
   connect(edtSuche_, &QLineEdit::textChanged, this, Guarded([this](const QString& text) {
             model_->SetText(text);
-            ShowCount();
+            Found();
           }));
   connect(cmbTeil_, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
             model_->SetFilter(static_cast<library::Filter>(index));
-            ShowCount();
+            Found();
           }));
   connect(chkFavoriten_, &QCheckBox::toggled, this, Guarded([this](bool only) {
             model_->SetFavouritesOnly(only);
-            ShowCount();
+            Found();
           }));
+  // From the search field, Down and Enter go to the rows found; the next Enter plays one.
+  edtSuche_->installEventFilter(this);
 
   table_ = new QTableView(frame);
   Name(table_, "tblBibliothek", tr("Bibliothek"));
@@ -98,9 +100,11 @@ TfrmLibrary::TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* set
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
-  const int widths[] = {190, 60, 130, 140};
+  // Every column in view; the date takes the rest.
+  const int widths[] = {175, 55, 105, 160};
   for (int c = 0; c < 4; ++c) table_->setColumnWidth(c, widths[c]);
   table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->installEventFilter(this);
   // Enter, Return and a double click.
   connect(table_, &QTableView::activated, this, Guarded([this](const QModelIndex& index) { Audition(index.row()); }));
@@ -190,15 +194,28 @@ void TfrmLibrary::LibraryChanged() {
   RunGuarded([this] { Activate(); });
 }
 
+void TfrmLibrary::Found() {
+  ShowCount();
+  // The first row found is the current one: Enter or "Anhören" plays it without a click.
+  if (model_->rowCount() > 0) table_->setCurrentIndex(model_->index(0, 0));
+}
+
 void TfrmLibrary::ShowCount() {
   lblStatus_->setText(tr("Einträge: %1").arg(model_->Count()));
 }
 
 // Del on the table; an open editor takes its own keys, so a name being edited is not deleted.
 bool TfrmLibrary::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+  if (event->type() != QEvent::KeyPress) return TBorderlessWindow::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == table_ && key == Qt::Key_Delete) {
     RunGuarded([this] { DeleteSelected(); });
+    return true;
+  }
+  if (watched == edtSuche_ && (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      model_->rowCount() > 0) {
+    table_->setFocus();
+    if (!table_->currentIndex().isValid()) table_->setCurrentIndex(model_->index(0, 0));
     return true;
   }
   return TBorderlessWindow::eventFilter(watched, event);
@@ -238,7 +255,9 @@ bool TfrmLibrary::Ask(const QString& question) {
 }
 
 void TfrmLibrary::Tell(const QString& text) {
-  lblStatus_->setText(text.section('\n', 0, 0));
+  QString first = text.section('\n', 0, 0);
+  if (first.endsWith(':')) first.chop(1);
+  lblStatus_->setText(first);
   if (Inform) {
     Inform(text);
     return;

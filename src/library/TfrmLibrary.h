@@ -60,6 +60,8 @@ class TfrmLibrary : public widgets::TBorderlessWindow {
  private:
   void Activate();
   void ShowCount();
+  // A search ran: the count said, the first row current.
+  void Found();
   std::vector<std::int64_t> SelectedIds() const;
   bool Ask(const QString& question);
   void Tell(const QString& text);
