@@ -288,8 +288,10 @@ TEST_F(TfrmLibraryTest, SoundsMadeLoadedOrFetchedAreKeptOnTheirOwnUnlessAutoLibr
     EXPECT_EQ(library::RecordOf(kept.Content(kept.Rows(all, 0, 10).back().id)), state.PartRecord(kBass));
     // Asked for again: said, not kept twice.
     QTest::mouseClick(Find<QToolButton>("btKeep"), Qt::LeftButton);
-    EXPECT_TRUE(w.StatusBar()->PanelText(3).startsWith("Schon in der Bibliothek als „Bass 20"))
-        << w.StatusBar()->PanelText(3).toStdString();
+    // The panel shows what fits; the whole text is its tooltip.
+    EXPECT_TRUE(w.StatusBar()->toolTip().startsWith("Schon in der Bibliothek als „Bass 20"))
+        << w.StatusBar()->toolTip().toStdString();
+    EXPECT_TRUE(w.StatusBar()->PanelText(3).startsWith("Schon in")) << w.StatusBar()->PanelText(3).toStdString();
     EXPECT_EQ(kept.Count(), autoLibrary ? 4 : 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     app.reset();
