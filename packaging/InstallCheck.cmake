@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(piece bin/dazur bin/dazur-device bin/dazur-backup share/dazur/WaveKick share/dazur/Controller
+foreach(piece bin/dazur bin/dazur-device bin/dazur-backup bin/dazur-library share/dazur/WaveKick share/dazur/Controller
               share/applications/org.dazur.dazur.desktop share/icons/hicolor/scalable/apps/org.dazur.dazur.svg
               share/metainfo/org.dazur.dazur.metainfo.xml share/man/man1/dazur.1)
   if(NOT EXISTS ${PREFIX}/${piece})

@@ -3,7 +3,7 @@
 
 DAZUR_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev librtmidi-dev
+  qt6-base-dev librtmidi-dev libsqlite3-dev
   # The English translation: lupdate and lrelease, and the CMake package that finds them.
   qt6-l10n-tools qt6-tools-dev
   jackd2 libjack-jackd2-dev

@@ -13,6 +13,79 @@
     </message>
 </context>
 <context>
+    <name>FileDialogs</name>
+    <message>
+        <source>dazur und SysEx Dateien</source>
+        <translation>dazur and SysEx files</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>aus der Bibliothek</source>
+        <translation>from the library</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Bibliothek %1: %2</source>
+        <translation>Library %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 hinzugefügt, %2 schon vorhanden</source>
+        <translation>%1 added, %2 already there</translation>
+    </message>
+    <message>
+        <source> (%1 neue Namen als Tag)</source>
+        <translation> (%1 new names as tags)</translation>
+    </message>
+    <message>
+        <source>, %1 abgelehnt</source>
+        <translation>, %1 refused</translation>
+    </message>
+    <message>
+        <source>... und %1 weitere</source>
+        <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>Perc.Set %1 ist unvollständig (%2 von 12 Noten)</source>
+        <translation>Perc.Set %1 is incomplete (%2 of 12 notes)</translation>
+    </message>
+    <message>
+        <source>Ohne Namen</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1 vom Gerät %2</source>
+        <translation>%1 from the device %2</translation>
+    </message>
+    <message>
+        <source>In Bibliothek: „%1“</source>
+        <translation>In the library: “%1”</translation>
+    </message>
+    <message>
+        <source>Schon in der Bibliothek als „%1“; der neue Name ist jetzt ein Tag</source>
+        <translation>Already in the library as “%1”; the new name is now a tag</translation>
+    </message>
+    <message>
+        <source>Schon in der Bibliothek als „%1“; neue Tags ergänzt</source>
+        <translation>Already in the library as “%1”; new tags added</translation>
+    </message>
+    <message>
+        <source>Schon in der Bibliothek als „%1“</source>
+        <translation>Already in the library as “%1”</translation>
+    </message>
+</context>
+<context>
     <name>ValueEntry</name>
     <message>
         <source>Doppelklick: Wert eingeben</source>
@@ -817,6 +890,205 @@ Questions and bug reports to the dazur team</translation>
     </message>
 </context>
 <context>
+    <name>dazur::TfrmLibrary</name>
+    <message>
+        <source>Bibliothek</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Name oder Tag</source>
+        <translation>Name or tag</translation>
+    </message>
+    <message>
+        <source>Teil</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kick</translation>
+    </message>
+    <message>
+        <source>Snare</source>
+        <translation>Snare</translation>
+    </message>
+    <message>
+        <source>Hihat</source>
+        <translation>Hihat</translation>
+    </message>
+    <message>
+        <source>Perc</source>
+        <translation>Perc</translation>
+    </message>
+    <message>
+        <source>Bass</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>Perc.Sets</source>
+        <translation>Perc.Sets</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Nur Favoriten</source>
+        <translation>Favourites only</translation>
+    </message>
+    <message>
+        <source>Anhören</source>
+        <translation>Audition</translation>
+    </message>
+    <message>
+        <source>Zum Gerät schicken (Enter, Doppelklick)</source>
+        <translation>Send to the device (Enter, double click)</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Namen ändern (F2)</source>
+        <translation>Change the name (F2)</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Tags ändern, durch Kommas getrennt</source>
+        <translation>Change the tags, separated by commas</translation>
+    </message>
+    <message>
+        <source>Favorit</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Favorit ein oder aus</source>
+        <translation>Favourite on or off</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Gewählte Einträge löschen (Entf)</source>
+        <translation>Delete the chosen entries (Del)</translation>
+    </message>
+    <message>
+        <source>Importieren...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Dateien oder Ordner aufnehmen</source>
+        <translation>Add files or folders</translation>
+    </message>
+    <message>
+        <source>Dateien...</source>
+        <translation>Files...</translation>
+    </message>
+    <message>
+        <source>Ordner...</source>
+        <translation>Folder...</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Gewählte Einträge speichern</source>
+        <translation>Save the chosen entries</translation>
+    </message>
+    <message>
+        <source>Als .dzr-Dateien in einen Ordner...</source>
+        <translation>As .dzr files into a folder...</translation>
+    </message>
+    <message>
+        <source>Als eine .syx-Datei...</source>
+        <translation>As one .syx file...</translation>
+    </message>
+    <message>
+        <source>Bibliothek nicht verfügbar</source>
+        <translation>Library not available</translation>
+    </message>
+    <message>
+        <source>Einträge: %1</source>
+        <translation>Entries: %1</translation>
+    </message>
+    <message>
+        <source>Angehört: „%1“</source>
+        <translation>Auditioned: “%1”</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>„%1“ aus der Bibliothek löschen?</source>
+        <translation>Delete “%1” from the library?</translation>
+    </message>
+    <message>
+        <source>%1 Einträge aus der Bibliothek löschen?</source>
+        <translation>Delete %1 entries from the library?</translation>
+    </message>
+    <message>
+        <source>Dateien in die Bibliothek aufnehmen</source>
+        <translation>Add files to the library</translation>
+    </message>
+    <message>
+        <source>Ordner in die Bibliothek aufnehmen</source>
+        <translation>Add a folder to the library</translation>
+    </message>
+    <message>
+        <source>Dateien werden gesucht...</source>
+        <translation>Looking for files...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Importieren</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Dateien werden gesucht: %1</source>
+        <translation>Looking for files: %1</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Dateien</source>
+        <translation>%1 of %2 files</translation>
+    </message>
+    <message>
+        <source>Exportieren in den Ordner</source>
+        <translation>Export into the folder</translation>
+    </message>
+    <message>
+        <source>%1 Dateien geschrieben</source>
+        <translation>%1 files written</translation>
+    </message>
+    <message>
+        <source>Exportieren als .syx-Datei</source>
+        <translation>Export as a .syx file</translation>
+    </message>
+    <message>
+        <source>%1 Einträge in %2 geschrieben</source>
+        <translation>%1 entries written to %2</translation>
+    </message>
+</context>
+<context>
     <name>dazur::TfrmMain</name>
     <message>
         <source>KICK</source>
@@ -1018,6 +1290,14 @@ Questions and bug reports to the dazur team</translation>
         <source>MIDI-Monitor</source>
         <translation>MIDI Monitor</translation>
     </message>
+    <message>
+        <source>Bibliothek</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>In Bibliothek</source>
+        <translation>Keep in Library</translation>
+    </message>
 </context>
 <context>
     <name>dazur::TfrmMidi</name>
@@ -1209,6 +1489,10 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>PercSet %1 Speichern</source>
         <translation>Save PercSet %1</translation>
+    </message>
+    <message>
+        <source>In Bibliothek</source>
+        <translation>Keep in Library</translation>
     </message>
 </context>
 <context>

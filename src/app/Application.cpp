@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include "editor/TfrmRndSound.h"
 #include "history/TfrmHistory.h"
 #include "monitor/TfrmMonitor.h"
+#include "library/TfrmLibrary.h"
 #include "pad/TfrmPad.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
@@ -49,7 +52,11 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   // Steps made while a mouse button is held belong to one gesture, however slowly it moves.
   edits.GestureHeld = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
   edits.OnHistoryChanged = [this] { HistoryChanged(); };
-  incoming_.OnSoundReplaced = [&edits](int part, const SoundPartRecord& before) { edits.SoundReplaced(part, before); };
+  library_ = std::make_unique<library::LibraryKeeper>(library::Library::DefaultFile(), main_->Settings());
+  incoming_.OnSoundReplaced = [this, &edits](int part, const SoundPartRecord& before) {
+    edits.SoundReplaced(part, before);
+    library_->Keep(library::FromDevice(part, state_.PartRecord(part), QDateTime::currentDateTime()));
+  };
   incoming_.OnPercSetReplaced = [&edits](std::uint8_t set, const PercSet& before) {
     edits.PercSetReplaced(set, before);
   };
@@ -60,7 +67,7 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       .dialogs = main_->FileDialogs(),
       .settings = main_->Settings(),
       .owner = main_.get(),
-      .percSetShown = [this] { return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[3]; },
+      .percSetShown = [this] { return PercSetShown(); },
       .show = [this](const backup::TakenParts& taken) { ShowTaken(taken); },
       .replyTaken = [this] { main_->ReplyTaken(); },
       .restored = [this](const TDeviceState& before, std::uint8_t set) { main_->Edits().DeviceReplaced(before, set); },
@@ -68,7 +75,11 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
         main_->StatusBar()->SetPanelText(3, text);
         main_->StatusBar()->setToolTip(text);
       },
+      .backedUp = [this](const QString& fileName, const backup::DeviceBackup& backup) {
+        library_->Keep(library::FromFile(library::BackupItem(backup), QFile::encodeName(fileName).toStdString()));
+      },
   });
+  ConnectLibrary();
   incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
     return transfers_->Take(bytes, count);
   };
@@ -216,6 +227,13 @@ void Application::CreateOtherWindows() {
   windows_[Window::History] = std::move(history);
   windows_[Window::Help] = std::make_unique<TfrmHelp>(*this);
   windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
+  auto library = std::make_unique<TfrmLibrary>(*library_, &main_->Settings());
+  frmLibrary_ = library.get();
+  frmLibrary_->OnAudition = [this](const library::Entry&, const library::Item& item) { Audition(item); };
+  windows_[Window::Library] = std::move(library);
+  auto keep = [this](const library::Addition& addition) { library_->Keep(addition); };
+  static_cast<TfrmRndSound*>(windows_[Window::RndSound].get())->OnKeep = keep;
+  frmPercSet_->OnKeep = keep;
   for (auto& [kind, window] : windows_) AddHistoryKeys(window.get());
 }
 
@@ -273,6 +291,44 @@ void Application::ShowTaken(const backup::TakenParts& taken) {
   // Taken quietly: the device holds these values already.
   if (taken.system && frmSystem_) frmSystem_->ShowSystemQuietly();
   if (taken.percSet && frmPercSet_) frmPercSet_->ShowPercSetEntry(state_.CurNote);
+}
+
+std::uint8_t Application::PercSetShown() const {
+  return frmPercSet_ ? frmPercSet_->CurPercSet() : state_.PartRecord(kPercussion)[kWaveRecordByte];
+}
+
+void Application::ConnectLibrary() {
+  library_->Say = [this](const QString& text) {
+    // The panel shows what fits; its tooltip and accessible name the whole text.
+    widgets::TStatusBar* bar = main_->StatusBar();
+    auto* panel = bar->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    const int room = panel ? panel->contentsRect().width() - 2 * panel->margin() - 4 : 0;
+    bar->SetPanelText(3, panel && room > 0 ? QFontMetrics(panel->font()).elidedText(text, Qt::ElideMiddle, room) : text);
+    if (panel) panel->setAccessibleName(text);
+    bar->setToolTip(text);
+  };
+  library_->ReportError = [](const QString& text) { ShowError(text); };
+  library_->Changed = [this] {
+    if (frmLibrary_) frmLibrary_->LibraryChanged();
+  };
+  main_->OnKeep = [this](const library::Addition& addition) { library_->Keep(addition); };
+}
+
+void Application::Audition(const library::Item& item) {
+  switch (item.kind) {
+    case library::Kind::Sound:
+      main_->TakeSound(item.part, library::RecordOf(item), EditCause::Library);
+      break;
+    case library::Kind::PercSet:
+      // To the set the perc set window shows, as a set file loads.
+      main_->Edits().SetPercSet(PercSetShown(), library::PercSetOf(item), EditCause::Library);
+      PercSetChanged();
+      break;
+    case library::Kind::Backup:
+      main_->ReleaseCompare();
+      transfers_->RestoreContents(library::BackupOf(item));  // asks first
+      break;
+  }
 }
 
 void Application::AddHistoryKeys(QWidget* window) {

@@ -13,6 +13,7 @@
 #include "app/WindowOpener.h"
 #include "backup/DeviceTransfers.h"
 #include "history/DeviceEdits.h"
+#include "library/LibraryKeeper.h"
 #include "midi/MidiBackend.h"
 #include "monitor/MonitorLog.h"
 
@@ -26,6 +27,7 @@ class TfrmEffect;
 class TfrmPercSet;
 class TfrmMixer;
 class TfrmHistory;
+class TfrmLibrary;
 namespace widgets {
 class TBorderlessWindow;
 }
@@ -52,6 +54,8 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
 
   TfrmMain& Main() { return *main_; }
   backup::DeviceTransfers& Transfers() { return *transfers_; }
+  // The library: opened when first used, never at start.
+  library::LibraryKeeper& Library() { return *library_; }
   // The window itself, hidden or shown; nullptr for one that does not exist.
   widgets::TBorderlessWindow* WindowOf(Window window) const;
 
@@ -83,6 +87,11 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   void ShowTaken(const backup::TakenParts& taken);
   void FirstSearchFinished(const DeviceSearchResult& result);
   void UseFoundDevice(const DevicePair& pair, int attempt);
+  // The set the perc set window edits: where a set from a file, a backup or the library goes.
+  std::uint8_t PercSetShown() const;
+  // What the windows make and fetch goes to the library; an entry of it is played on the device.
+  void ConnectLibrary();
+  void Audition(const library::Item& item);
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
@@ -100,8 +109,10 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   TfrmPercSet* frmPercSet_ = nullptr;
   TfrmMixer* frmMixer_ = nullptr;
   TfrmHistory* frmHistory_ = nullptr;
+  TfrmLibrary* frmLibrary_ = nullptr;
   std::unique_ptr<backup::DeviceTransfers> transfers_;
   std::unique_ptr<DeviceSearch> firstSearch_;
+  std::unique_ptr<library::LibraryKeeper> library_;
 };
 
 }  // namespace dazur

@@ -5,7 +5,7 @@
 namespace dazur {
 
 // The windows created once at start besides the main window, in their creation order.
-enum class Window { System, Effect, PercSet, Info, Mixer, RndSound, Pad, History, Help, Monitor };
+enum class Window { System, Effect, PercSet, Info, Mixer, RndSound, Pad, History, Help, Monitor, Library };
 
 class WindowOpener {
  public:

@@ -32,7 +32,8 @@ constexpr const char* kHelp =
     "\n"
     "  --lang de|en  the windows in German or English; without it, Language=de|en in dazur.ini\n"
     "                ([Settings]) decides, else the desktop's language: German for German\n"
-    "                locales and the C locale, English for any other.\n";
+    "                locales and the C locale, English for any other.\n"
+    "DAZUR_LIBRARY=FILE keeps the library elsewhere than ~/.local/share/dazur/library.sqlite.\n";
 
 }  // namespace
 

@@ -142,6 +142,7 @@ void DeviceTransfers::Backup() {
     if (!Ask(why + " " + tr("Es fehlt:") + missing + "\n\n" + tr("Das Übrige trotzdem speichern?"))) return;
   }
   WriteSyxFile(fileName.toStdString(), result.backup);
+  if (links_.backedUp) links_.backedUp(fileName, result.backup);
   if (links_.say) links_.say(tr("Gerät gesichert"));
 }
 
@@ -151,7 +152,11 @@ void DeviceTransfers::Restore() {
   const QString fileName = links_.dialogs.AskOpen(tr("Gerät wiederherstellen"), FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;
   // Checked whole before anything goes out.
-  const SyxContents contents = ReadSyxFile(fileName.toStdString());
+  RestoreContents(ReadSyxFile(fileName.toStdString()));
+}
+
+void DeviceTransfers::RestoreContents(const SyxContents& contents) {
+  if (Running()) return;
   if (contents.messages.empty()) {
     throw std::runtime_error(tr("Die Datei enthält nichts für das Gerät.").toStdString());
   }

@@ -43,6 +43,8 @@ class DeviceTransfers {
     std::function<void(const TDeviceState& before, std::uint8_t set)> restored;
     // A line for the status bar.
     std::function<void(const QString& text)> say;
+    // A backup was written to this file.
+    std::function<void(const QString& fileName, const DeviceBackup& backup)> backedUp;
   };
   explicit DeviceTransfers(Links links) : links_(std::move(links)) {}
 
@@ -56,6 +58,8 @@ class DeviceTransfers {
   // running sync ends here and takes what arrived, so that the user's edit goes on top of it and
   // the user's reply is the one taken.
   void GiveWay();
+  // A restore of what a .syx held (read from a file or kept elsewhere): asks once, then sends it.
+  void RestoreContents(const SyxContents& contents);
   // A message from the input port: true when a running backup or sync took it.
   bool Take(const std::uint8_t* bytes, std::size_t count);
   bool Running() const { return backup_ != nullptr; }

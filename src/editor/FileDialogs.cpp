@@ -25,6 +25,12 @@ bool AskYesNo(const QString& question, const QString& title) {
   return box.exec() == QMessageBox::Yes;
 }
 
+// The settings key that keeps where a kind of file was last opened or saved.
+std::string FolderKey(FileFolder folder) {
+  const char* const keys[] = {"SoundFolder", "PercSetFolder", "BackupFolder", "LibraryFolder"};
+  return keys[static_cast<int>(folder)];
+}
+
 }  // namespace
 
 QStringList NameFilters(const QString& filter) {
@@ -49,8 +55,7 @@ QString FileDialogs::AskSave(const QString& title, FileKind kind, const QString&
 
 QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const QString& defaultName,
                          FileFolder folder) {
-  const char* const keys[] = {"SoundFolder", "PercSetFolder", "BackupFolder"};
-  const std::string key = keys[static_cast<int>(folder)];
+  const std::string key = FolderKey(folder);
   QString start = QCoreApplication::applicationDirPath();
   if (settings_) {
     const QString last = QString::fromStdString(settings_->ReadSetting(key));
@@ -97,6 +102,69 @@ QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const
       tr("%1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?").arg(QFileInfo(chosen).fileName());
   const bool replace = ConfirmReplace ? ConfirmReplace(question, title) : AskYesNo(question, title);
   return replace ? chosen : QString();
+}
+
+QString FileDialogs::StartFolder(FileFolder folder) const {
+  QString start = QCoreApplication::applicationDirPath();
+  if (settings_) {
+    const QString last = QString::fromStdString(settings_->ReadSetting(FolderKey(folder)));
+    if (QFileInfo(last).isDir()) start = last;  // a folder gone since falls back
+  }
+  return start;
+}
+
+void FileDialogs::RememberFolder(FileFolder folder, const QString& chosen) const {
+  if (!settings_ || chosen.isEmpty()) return;
+  const QFileInfo info(chosen);
+  // A convenience only: a settings file that cannot be written must not cost the choice.
+  try {
+    settings_->WriteSetting(FolderKey(folder),
+                            (info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString());
+  } catch (const std::exception&) {
+  }
+}
+
+QStringList FileDialogs::AskOpenFiles(const QString& title, FileKind kind, FileFolder folder) {
+  QFileDialog dialog(owner_, title, StartFolder(folder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(kDzrFilter);
+  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(kSyxFilter).front());
+  if (kind == FileKind::DzrOrSyx) {
+    filters.prepend(QCoreApplication::translate("FileDialogs", "dazur und SysEx Dateien") + " (*.dzr *.syx)");
+  }
+  dialog.setNameFilters(filters);
+  dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
+  dialog.setLabelText(QFileDialog::FileName, "Dateiname:");
+  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
+  dialog.setLabelText(QFileDialog::Accept, "Öffnen");
+  dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
+  QStringList chosen;
+  if (RunDialog) {
+    const QString answer = RunDialog(dialog);
+    if (!answer.isEmpty()) chosen << answer;
+  } else if (dialog.exec() == QDialog::Accepted) {
+    chosen = dialog.selectedFiles();
+  }
+  if (!chosen.isEmpty()) RememberFolder(folder, chosen.front());
+  return chosen;
+}
+
+QString FileDialogs::AskFolder(const QString& title, FileFolder folder) {
+  QFileDialog dialog(owner_, title, StartFolder(folder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
+  dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("FileDialogs", "Ordner:"));
+  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
+  dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("FileDialogs", "Auswählen"));
+  dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
+  const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
+  RememberFolder(folder, chosen);
+  return chosen;
 }
 
 }  // namespace dazur

@@ -23,7 +23,7 @@ inline const char* const kSyxFilter = QT_TRANSLATE_NOOP("dazur::FileDialogs", "S
 // What a dialog offers: the program's own files, the same or a standard .syx, or .syx only.
 enum class FileKind { Dzr, DzrOrSyx, Syx };
 // The kinds of file whose last folder the dialogs remember, each on its own.
-enum class FileFolder { Sounds, PercSets, Backups };
+enum class FileFolder { Sounds, PercSets, Backups, Library };
 // Whether a chosen file is to be read or written as .syx.
 bool IsSyxFile(const QString& fileName);
 
@@ -43,6 +43,11 @@ class FileDialogs {
   QString AskSave(const QString& title, FileKind kind = FileKind::Dzr, const QString& defaultName = {},
                   FileFolder folder = FileFolder::Sounds);
 
+  // Existing files to read, several at once; empty when the user cancelled.
+  QStringList AskOpenFiles(const QString& title, FileKind kind, FileFolder folder);
+  // An existing folder; empty when the user cancelled.
+  QString AskFolder(const QString& title, FileFolder folder);
+
   // Where each kind of file was last opened or saved is kept here ("SoundFolder", ...); a dialog
   // opens there, or in the program's folder the first time.
   void RememberFoldersIn(const SettingsFile* settings) { settings_ = settings; }
@@ -56,6 +61,8 @@ class FileDialogs {
  private:
   QString Ask(const QString& title, bool save, FileKind kind, const QString& defaultName, FileFolder folder);
   QString AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName, const QString& start);
+  QString StartFolder(FileFolder folder) const;
+  void RememberFolder(FileFolder folder, const QString& chosen) const;
   QWidget* owner_;
   const SettingsFile* settings_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "editor/TfrmMain.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
@@ -17,6 +19,7 @@
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
+#include "library/LibraryKeeper.h"
 #include "settings/TfrmMidi.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Palette.h"
@@ -216,7 +219,9 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btBackup", QT_TR_NOOP("Gerät sichern..."), widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", QT_TR_NOOP("Gerät wiederherstellen..."), widgets::Glyph::Restore, 317,
        &TfrmMain::btRestoreClick},
-      {"btMonitor", QT_TR_NOOP("MIDI-Monitor"), widgets::Glyph::Monitor, 371, &TfrmMain::btMonitorClick},
+      {"btLibrary", QT_TR_NOOP("Bibliothek"), widgets::Glyph::Library, 348, &TfrmMain::btLibraryClick},
+      {"btKeep", QT_TR_NOOP("In Bibliothek"), widgets::Glyph::Keep, 371, &TfrmMain::btKeepClick},
+      {"btMonitor", QT_TR_NOOP("MIDI-Monitor"), widgets::Glyph::Monitor, 402, &TfrmMain::btMonitorClick},
       {"btGuide", QT_TR_NOOP("Hilfe"), widgets::Glyph::Guide, 466, &TfrmMain::btGuideClick},
       {"btHelp", QT_TR_NOOP("Help / Info"), widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
@@ -247,6 +252,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btMonitor", QKeySequence(Qt::CTRL | Qt::Key_M), &TfrmMain::btMonitorClick},
       {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
+      {"btLibrary", QKeySequence(Qt::CTRL | Qt::Key_L), &TfrmMain::btLibraryClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrmMain::SelectPreviousPart},
   };
@@ -553,6 +559,7 @@ void TfrmMain::btSaveClick() {
   }
   edits_.SetReference(part, state_.PartRecord(part));
   UpdateCompareButton();
+  if (OnKeep) OnKeep(library::FromFile(library::SoundItem(part, state_.PartRecord(part)), QFile::encodeName(fileName).toStdString()));
 }
 
 void TfrmMain::btOpenClick() {
@@ -575,6 +582,7 @@ void TfrmMain::btOpenClick() {
   // sound only once it went out: a device that is gone keeps the editor on what it still plays.
   edits_.SetSoundRecord(part, loaded, EditCause::FileLoad);
   RefreshSoundPanel();
+  if (OnKeep) OnKeep(library::FromFile(library::SoundItem(part, loaded), QFile::encodeName(fileName).toStdString()));
 }
 
 void TfrmMain::btGetSoundClick() {
@@ -628,6 +636,26 @@ void TfrmMain::btGuideClick() { windows_.ShowWindow(Window::Help); }
 void TfrmMain::btMonitorClick() { windows_.ShowWindow(Window::Monitor); }
 
 void TfrmMain::btSystemClick() { windows_.ShowWindow(Window::System); }
+
+void TfrmMain::btLibraryClick() { windows_.ShowWindow(Window::Library); }
+
+void TfrmMain::btKeepClick() {
+  const int part = state_.CurrentPart;
+  if (OnKeep) {
+    OnKeep(library::FromEditor(library::SoundItem(part, state_.PartRecord(part)), QDateTime::currentDateTime(),
+                               library::PartText(part)));
+  }
+}
+
+void TfrmMain::TakeSound(int part, const SoundPartRecord& record, EditCause cause) {
+  ReleaseCompare();
+  edits_.SetSoundRecord(part, record, cause);
+  if (state_.CurrentPart != part) {
+    SelectPart(part);
+  } else {
+    RefreshSoundPanel();
+  }
+}
 
 void TfrmMain::btEffektClick() { windows_.ShowWindow(Window::Effect); }
 

@@ -22,6 +22,7 @@
 #include "editor/FileDialogs.h"
 #include "editor/SoundParameters.h"
 #include "history/DeviceEdits.h"
+#include "library/LibraryItem.h"
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
 #include "widgets/FlatControls.h"
@@ -94,7 +95,15 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btMidiClick();
   void btMonitorClick();
   void btHelpClick();
+  // "Bibliothek" shows the library window; "In Bibliothek" keeps the current part's sound there.
+  void btLibraryClick();
+  void btKeepClick();
   void UpdateMixerGroup();
+  // A whole sound from elsewhere (the library): one block write into its part, one history
+  // entry, and the part shown.
+  void TakeSound(int part, const SoundPartRecord& record, EditCause cause);
+  // Sounds for the library: what the user asks to keep, and the files saved and loaded.
+  std::function<void(const library::Addition& addition)> OnKeep;
 
   TDeviceState& State() { return state_; }
   SysexProtocol& Protocol() { return protocol_; }

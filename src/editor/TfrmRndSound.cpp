@@ -1,11 +1,13 @@
 #include "editor/TfrmRndSound.h"
 
+#include <QDateTime>
 #include <QGroupBox>
 #include <QShowEvent>
 #include <map>
 
 #include "app/ErrorGuard.h"
 #include "app/Tr.h"
+#include "library/LibraryKeeper.h"
 
 namespace dazur {
 namespace {
@@ -126,6 +128,7 @@ void TfrmRndSound::btnOKClick() {
   edits_.SetSoundRecord(state_.CurrentPart, sound, EditCause::Random);
   state_.SoundWorkCopy = sound;
   views_.RefreshSoundPanel();
+  if (OnKeep) OnKeep(library::FromRandom(state_.CurrentPart, sound, QDateTime::currentDateTime()));
 }
 
 }  // namespace dazur

@@ -10,6 +10,7 @@
 #include "app/DeviceViews.h"
 #include "history/DeviceEdits.h"
 #include "editor/RandomSound.h"
+#include "library/LibraryItem.h"
 #include "widgets/FlatControls.h"
 
 namespace dazur {
@@ -26,6 +27,8 @@ class TfrmRndSound : public widgets::TBorderlessWindow {
   void btnOKClick();
 
   QCheckBox* Box(std::string_view control) const;
+  // Each sound DO made, for the library.
+  std::function<void(const library::Addition& addition)> OnKeep;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "history/History.h"
 
+#include <QCoreApplication>
+
 #include "app/Tr.h"
 #include "editor/SoundParameters.h"
 #include "settings/EffectParameters.h"
@@ -77,6 +79,7 @@ std::string CauseText(EditCause cause) {
     case EditCause::FileLoad: return Tr("dazur", "Datei geladen");
     case EditCause::Random: return Tr("dazur", "Zufalls Sound");
     case EditCause::Dump: return Tr("dazur", "vom Gerät geholt");
+    case EditCause::Library: return QCoreApplication::translate("History", "aus der Bibliothek").toStdString();
     case EditCause::Edit: break;
   }
   return Tr("dazur", "geändert");

@@ -25,7 +25,7 @@ enum class EditSection : std::uint8_t {
 };
 
 // Why a whole sound or set was replaced; a single edit's cause is always Edit.
-enum class EditCause : std::uint8_t { Edit, FileLoad, Random, Dump };
+enum class EditCause : std::uint8_t { Edit, FileLoad, Random, Dump, Library };
 
 struct EditTarget {
   EditSection section;

@@ -1,5 +1,7 @@
 #include "settings/TfrmPercSet.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -9,6 +11,7 @@
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
 #include "editor/WaveLists.h"
+#include "library/LibraryKeeper.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Palette.h"
 #include "widgets/ValueEntry.h"
@@ -86,6 +89,7 @@ void TfrmPercSet::BuildToolbar(QWidget* frame) {
   const Tool tools[] = {
       {"btOpen", QT_TR_NOOP("PercSet öffnen..."), widgets::Glyph::Open, 1, &TfrmPercSet::btOpenClick},
       {"btSave", QT_TR_NOOP("PercSet speichern..."), widgets::Glyph::Save, 24, &TfrmPercSet::btSaveClick},
+      {"btKeep", QT_TR_NOOP("In Bibliothek"), widgets::Glyph::Keep, 55, &TfrmPercSet::btKeepClick},
   };
   for (const Tool& tool : tools) {
     QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tr(tool.hint), tool.glyph, tool.x);
@@ -308,6 +312,7 @@ void TfrmPercSet::btOpenClick() {
   // all: a failed send leaves the window on what it showed.
   edits_.SetPercSet(curPercSet_, loaded, EditCause::FileLoad);
   ShowNoteC();
+  if (OnKeep) OnKeep(library::FromFile(library::PercSetItem(loaded), QFile::encodeName(fileName).toStdString()));
 }
 
 void TfrmPercSet::btSaveClick() {
@@ -320,6 +325,13 @@ void TfrmPercSet::btSaveClick() {
   } else {
     WritePercSetFile(fileName.toStdString(), state_.PercSetTable);
   }
+  if (OnKeep) OnKeep(library::FromFile(library::PercSetItem(state_.PercSetTable), QFile::encodeName(fileName).toStdString()));
+}
+
+void TfrmPercSet::btKeepClick() {
+  if (!OnKeep) return;
+  OnKeep(library::FromEditor(library::PercSetItem(state_.PercSetTable), QDateTime::currentDateTime(),
+                             library::PartText(library::kPercSetPart) + " " + std::to_string(curPercSet_)));
 }
 
 void TfrmPercSet::btOKClick() {

@@ -17,6 +17,7 @@
 #include "app/TestNotes.h"
 #include "history/DeviceEdits.h"
 #include "editor/FileDialogs.h"
+#include "library/LibraryItem.h"
 #include "settings/PercSetParameters.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -45,6 +46,10 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
   void btOpenClick();
   void btSaveClick();
   void btOKClick();
+  // "In Bibliothek": the set shown, kept in the library.
+  void btKeepClick();
+  // Sets for the library: what the user asks to keep, and the set files saved and loaded.
+  std::function<void(const library::Addition& addition)> OnKeep;
   // However the window closes, the note it played ends.
   void done(int result) override;
 

@@ -210,6 +210,22 @@ QPixmap GlyphPixmap(Glyph glyph, int scale) {
       p.drawLine(QPointF(4.5, 14.5), QPointF(11.5, 14.5));
       break;
     }
+    case Glyph::Library:
+    case Glyph::Keep: {
+      // Three books on a shelf; with a plus for "In Bibliothek".
+      const QColor spines[] = {QColor(150, 60, 50), QColor(70, 90, 160), QColor(162, 154, 130)};
+      for (int i = 0; i < 3; ++i) {
+        p.setBrush(spines[i]);
+        p.drawRect(QRectF(1.5 + 4 * i, i == 1 ? 4.5 : 2.5, 3, i == 1 ? 10 : 12));
+      }
+      p.drawLine(QPointF(0.5, 15), QPointF(15.5, 15));
+      if (glyph == Glyph::Keep) {
+        p.setPen(QPen(QColor(10, 110, 40), 2));
+        p.drawLine(QPointF(13, 1), QPointF(13, 8));
+        p.drawLine(QPointF(9.5, 4.5), QPointF(16, 4.5));
+      }
+      break;
+    }
     default: Wave(p, glyph);
   }
   p.end();

@@ -10,6 +10,7 @@ namespace dazur::widgets {
 
 enum class Glyph {
   Open, Save, System, Effect, Mixer, Random, Pad, Midi, Help, Guide, Undo, Redo, History, Backup, Restore,
+  Library, Keep,
   Sine, UpSaw, DownSaw, Square, RandomWave,
   Monitor
 };
