@@ -197,8 +197,8 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", "Verlauf", widgets::Glyph::History, 263, &TfrmMain::btHistoryClick},
       {"btBackup", "Gerät sichern...", widgets::Glyph::Backup, 294, &TfrmMain::btBackupClick},
       {"btRestore", "Gerät wiederherstellen...", widgets::Glyph::Restore, 317, &TfrmMain::btRestoreClick},
-      {"btLibrary", "Bibliothek", widgets::Glyph::Library, 348, &TfrmMain::btLibraryClick},
-      {"btKeep", "In Bibliothek", widgets::Glyph::Keep, 371, &TfrmMain::btKeepClick},
+      {"btLibrary", QT_TRANSLATE_NOOP("TfrmMain", "Bibliothek"), widgets::Glyph::Library, 348, &TfrmMain::btLibraryClick},
+      {"btKeep", QT_TRANSLATE_NOOP("TfrmMain", "In Bibliothek"), widgets::Glyph::Keep, 371, &TfrmMain::btKeepClick},
       {"btHelp", "Help / Info", widgets::Glyph::Help, 489, &TfrmMain::btHelpClick},
   };
   for (const Tool& tool : tools) {

@@ -87,7 +87,7 @@ void TfrmPercSet::BuildToolbar(QWidget* frame) {
   const Tool tools[] = {
       {"btOpen", "PercSet öffnen...", widgets::Glyph::Open, 1, &TfrmPercSet::btOpenClick},
       {"btSave", "PercSet speichern...", widgets::Glyph::Save, 24, &TfrmPercSet::btSaveClick},
-      {"btKeep", "In Bibliothek", widgets::Glyph::Keep, 55, &TfrmPercSet::btKeepClick},
+      {"btKeep", QT_TRANSLATE_NOOP("TfrmPercSet", "In Bibliothek"), widgets::Glyph::Keep, 55, &TfrmPercSet::btKeepClick},
   };
   for (const Tool& tool : tools) {
     QToolButton* button = widgets::ToolbarButton(toolbar, tool.name, tool.hint, tool.glyph, tool.x);
