@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
@@ -51,11 +52,14 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-long ResidentKiB() {
+// Resident memory of the program's own (heap, stacks), or of the files it maps ("RssFile:"),
+// which the library's database is read through: the system's file cache, shared and given back
+// under pressure.
+long ResidentKiB(const char* kind = "RssAnon:") {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(kind, 0) == 0) return std::stol(line.substr(std::strlen(kind)));
   }
   return 0;
 }
@@ -129,6 +133,7 @@ int WindowRun(int argc, char** argv, const std::string& libraryFile, bool typing
   PaintWatch watch;
   table->viewport()->installEventFilter(&watch);
   const long before = ResidentKiB();
+  const long mappedBefore = ResidentKiB("RssFile:");
 
   QElapsedTimer timer;
   timer.start();
@@ -169,7 +174,8 @@ int WindowRun(int argc, char** argv, const std::string& libraryFile, bool typing
     bar->setValue(static_cast<int>(static_cast<long long>(bar->maximum()) * s / steps));
     WaitForPaint(watch);
   }
-  std::printf("memory %ld pages %zu\n", ResidentKiB() - before, window.Model().PagesRead());
+  std::printf("memory %ld mapped %ld pages %zu\n", ResidentKiB() - before, ResidentKiB("RssFile:") - mappedBefore,
+              window.Model().PagesRead());
   return 0;
 }
 
@@ -179,6 +185,8 @@ struct WindowFigures {
   std::vector<double> keysCpu;
   std::vector<std::pair<double, std::string>> slowest;  // wall time, the text typed and its matches
   long memoryKiB = 0;
+  long mappedKiB = 0;
+  long pages = 0;
 };
 
 std::string LoadAverage() {
@@ -204,7 +212,11 @@ void Collect(const QString& self, const std::string& file, bool typing, WindowFi
       const std::string typed = at >= 0 ? line.mid(at + 1).toStdString() : std::string();
       figures.slowest.emplace_back(words[1].toDouble(), "'" + typed + "' (" + words[3].toStdString() + " matches)");
     }
-    if (words[0] == "memory") figures.memoryKiB = words[1].toLong();
+    if (words[0] == "memory" && words.size() >= 6) {
+      figures.memoryKiB = words[1].toLong();
+      figures.mappedKiB = words[3].toLong();
+      figures.pages = words[5].toLong();
+    }
   }
   if (run.exitCode() != 0) std::fprintf(stderr, "%s", run.readAllStandardError().constData());
 }
@@ -286,14 +298,19 @@ int main(int argc, char** argv) {
   std::printf("\n  load average (1 and 5 min) after the runs: %s on %d cores\n", LoadAverage().c_str(),
               QThread::idealThreadCount());
 
-  std::printf("memory the window took, scrolled from top to bottom:\n");
+  std::printf("memory the window took of the program's own, scrolled from top to bottom a screen at a time "
+              "(and, apart, the library file's pages read through the mapping):\n");
   long smallest = 0;
   for (const auto& [rows, file] : libraries) {
     WindowFigures f;
     Collect(self, file, false, f);
     if (smallest == 0) smallest = std::max(1L, f.memoryKiB);
-    std::printf("  %6d rows: %6ld KiB (%.2f times the 1,000 rows' figure for %d times the rows)\n", rows, f.memoryKiB,
-                static_cast<double>(f.memoryKiB) / static_cast<double>(smallest), rows / 1000);
+    // Beyond the smallest library: what each further row costs.
+    const double perRow = rows > 1000 ? static_cast<double>(f.memoryKiB - smallest) * 1024 / (rows - 1000) : 0;
+    std::printf("  %6d rows: %6ld KiB, %.1f bytes a row more than at 1,000 rows (%d times the rows); file pages %ld "
+                "KiB; %ld pages of %d rows read, %zu kept\n",
+                rows, f.memoryKiB, perRow, rows / 1000, f.mappedKiB, f.pages, library::LibraryModel::kPageRows,
+                library::LibraryModel::kCachedPages);
   }
   return 0;
 }

@@ -208,9 +208,9 @@ void Library::Open() {
     // killed program committed stays; only a power cut could lose the last commits.
     db_->QueryText("PRAGMA journal_mode = WAL");
     // A search walks the indexes and looks rows up at every key: reads straight from the
-    // mapped file cost no system call each, and the cache holds a large library's indexes.
-    db_->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768; "
-              "PRAGMA mmap_size = 268435456");
+    // mapped file cost no system call each, and its pages are the system's file cache, not
+    // memory of the program's own that grows with the library.
+    db_->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456");
     Migrate(version);
     if (sqlite3_create_function_v2(db_->Handle(), "dazur_selected", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                    &Library::Selected, nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -234,8 +234,9 @@ TEST_F(LibraryTest, EveryOrderReadPageByPageIsTheSortedList) {
     for (const auto& [column, less] : orders) {
       for (const bool descending : {false, true}) {
         std::vector<Expected> expected;
+        const bool onlyBass = filter == Filter::Bass;
         std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
-                     [&](const Expected& e) { return filter == Filter::All || e.part == kBass; });
+                     [onlyBass](const Expected& e) { return !onlyBass || e.part == kBass; });
         std::sort(expected.begin(), expected.end(), less);
         if (descending) std::reverse(expected.begin(), expected.end());
         const Selection selection = library.Select({.filter = filter, .sort = column, .descending = descending});
