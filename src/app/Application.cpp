@@ -84,6 +84,8 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
     return transfers_->Take(bytes, count);
   };
   main_->Protocol().BeforeSend = [this] { transfers_->GiveWay(); };
+  // The MIDI setup closes the ports: a sync must not go on asking through them.
+  QObject::connect(main_.get(), &TfrmMain::MidiSetupOpening, main_.get(), [this] { transfers_->GiveWay(); });
   // Once the device said who it is (at start, after a reconnect, after new ports), the windows
   // are filled with its values; after the reply has been handled, not inside it.
   incoming_.OnDeviceIdentified = [this] {

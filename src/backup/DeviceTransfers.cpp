@@ -90,11 +90,8 @@ void DeviceTransfers::SyncFinished(const BackupResult& result) {
   for (const BackupItem& item : result.missing) {
     missing += (missing.isEmpty() ? "" : ", ") + QString::fromStdString(ItemName(item));
   }
-  if (!result.error.empty()) {
-    links_.say(QString::fromStdString(result.error));
-  } else {
-    links_.say(QString::fromStdString(Tr("dazur", kNoReplyText)) + ": " + missing);
-  }
+  // A port that failed meanwhile is the link watch's to tell; the quiet sync only names the silent.
+  if (result.error.empty()) links_.say(QString::fromStdString(Tr("dazur", kNoReplyText)) + ": " + missing);
 }
 
 void DeviceTransfers::Backup() {
