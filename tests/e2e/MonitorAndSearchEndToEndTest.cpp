@@ -78,6 +78,9 @@ TEST_F(MonitorAndSearchE2e, GeraetSuchenFindsDazurDeviceAndOkConnectsToIt) {
 TEST_F(MonitorAndSearchE2e, TheMonitorShowsEditsRequestsAndTheDevicesReplies) {
   TfrmMain& w = Start(device->OutPort(), device->InPort());
   ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000));
+  // The windows filled with the device's values first (Bass is fetched last): its requests are
+  // not what this test watches.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kBass)[12] == 127 && !app->Transfers().Syncing(); }, 3000));
   QTest::mouseClick(w.findChild<QToolButton*>("btMonitor"), Qt::LeftButton);
   auto& monitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
   ASSERT_TRUE(monitor.isVisible());
