@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QString>
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 
