@@ -22,7 +22,15 @@ struct LibraryImport::Walk {
 };
 
 LibraryImport::LibraryImport(Library& library, std::vector<std::filesystem::path> paths)
-    : library_(library), paths_(std::move(paths)) {}
+    : library_(library), paths_(std::move(paths)) {
+  // The source column says where a sound came from: a path relative to a shell's folder of the
+  // moment would mean nothing later.
+  for (std::filesystem::path& path : paths_) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) path = absolute.lexically_normal();
+  }
+}
 
 LibraryImport::~LibraryImport() = default;
 

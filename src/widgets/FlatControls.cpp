@@ -43,7 +43,20 @@ TitlePanel::TitlePanel(const QString& caption, QWidget* parent) : QLabel(caption
 
 void TitlePanel::mousePressEvent(QMouseEvent* event) {
   // Any button starts the move, as the title bar of a framed window would.
-  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+  QWindow* handle = window()->windowHandle();
+  if (handle == nullptr || !handle->startSystemMove()) {
+    grab_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+  }
+  event->accept();
+}
+
+void TitlePanel::mouseMoveEvent(QMouseEvent* event) {
+  if (grab_) window()->move(event->globalPosition().toPoint() - *grab_);
+  event->accept();
+}
+
+void TitlePanel::mouseReleaseEvent(QMouseEvent* event) {
+  grab_.reset();
   event->accept();
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace dazur::widgets {
@@ -34,6 +35,12 @@ class TitlePanel : public QLabel {
   TitlePanel(const QString& caption, QWidget* parent);
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+ private:
+  // Where the press was, relative to the window, while the window moves itself: a desktop
+  // without a window manager (or one that refuses) does not move it for us.
+  std::optional<QPoint> grab_;
 };
 
 // A panel of one colour with a one-pixel edge.

@@ -62,6 +62,19 @@ void CheckIndicator(QPainter* painter, const QStyleOption* option) {
   painter->restore();
 }
 
+// A table's tick box keeps its own white ground, so that on a selected (dark) row an unticked box
+// does not look ticked.
+void ItemCheckIndicator(QPainter* painter, const QStyleOption* option) {
+  const QRect box(option->rect.topLeft() + QPoint(0, (option->rect.height() - kIndicatorSize) / 2),
+                  QSize(kIndicatorSize, kIndicatorSize));
+  painter->save();
+  painter->setPen(kEdgeColour);
+  painter->setBrush(Qt::white);
+  painter->drawRect(box.adjusted(0, 0, -1, -1));
+  if (option->state & QStyle::State_On) painter->fillRect(box.adjusted(3, 3, -3, -3), Qt::black);
+  painter->restore();
+}
+
 // The keyboard's focus, shown inside a control the style draws itself.
 void FocusFrame(const QStyle* style, const QStyleOption* option, const QRect& rect, QPainter* painter,
                 const QWidget* widget) {
@@ -84,6 +97,7 @@ void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
       case PE_PanelButtonTool: ButtonPanel(painter, option); return;
       case PE_IndicatorRadioButton: RadioIndicator(painter, option); return;
       case PE_IndicatorCheckBox: CheckIndicator(painter, option); return;
+      case PE_IndicatorItemViewItemCheck: ItemCheckIndicator(painter, option); return;
       default: break;
     }
   }

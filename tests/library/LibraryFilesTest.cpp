@@ -98,6 +98,17 @@ TEST_F(LibraryFilesTest, AFolderOfGoodDuplicateAndBrokenFiles) {
   EXPECT_EQ(Import({in}).added, 0u);
 }
 
+TEST_F(LibraryFilesTest, AFileNamedRelativeToTheShellIsKeptWithItsFullPath) {
+  WriteBytes(Path("in") / "kick.dzr", Bytes(SeededSound(kKick, 1)));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Path("in"));
+  const ImportReport report = Import({"./kick.dzr"});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(report.added, 1u) << ImportSummary(report);
+  const Entry kick = library.Rows(library.Select({}), 0, 1).front();
+  EXPECT_EQ(std::filesystem::path(kick.source), std::filesystem::canonical(Path("in") / "kick.dzr"));
+}
+
 TEST_F(LibraryFilesTest, ACancelledOrFailingImportKeepsTheBatchesCommittedBefore) {
   const std::filesystem::path in = Path("many");
   for (int i = 0; i < 600; ++i) WriteBytes(in / (std::to_string(1000 + i) + ".dzr"), Bytes(SeededSound(1 + i % 5, i)));

@@ -3,11 +3,15 @@
 // base style's look.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +90,66 @@ TEST(FlatStyle, ButtonsAreFlatInTheProgramsWindowsOnly) {
     QWidget other;  // a message box or file dialog keeps the base style
     EXPECT_NE(EdgeOf(other, &other, checked), kEdgeColour.rgb()) << checked;
   }
+}
+
+// A table's tick box, e.g. the library's favourite mark, must not look ticked on a selected row.
+TEST(FlatStyle, ATablesTickBoxReadsTheSameOnASelectedRow) {
+  TBorderlessWindow window("test", " test", QSize(200, 100));
+  QStandardItemModel model(2, 1);
+  for (int row : {0, 1}) {
+    auto* item = new QStandardItem("name");
+    item->setCheckable(true);
+    item->setCheckState(row == 0 ? Qt::Unchecked : Qt::Checked);
+    model.setItem(row, item);
+  }
+  auto* view = new QTableView(&window);
+  view->setModel(&model);
+  view->setGeometry(0, 0, 200, 100);
+  for (bool selected : {false, true}) {
+    if (selected) view->selectAll();
+    const QImage image = view->viewport()->grab().toImage();
+    for (int row : {0, 1}) {
+      const QRect cell = view->visualRect(model.index(row, 0));
+      // The middle of the box: the first pixel, from the cell's left, that is neither ground nor edge.
+      const QRgb ground = image.pixel(cell.left() + 1, cell.center().y());
+      QRgb middle = ground;
+      int edges = 0;
+      for (int x = cell.left(); x < cell.left() + 30 && edges < 2; ++x) {
+        const QRgb c = image.pixel(x, cell.center().y()) | 0xFF000000u;
+        if (c == (kEdgeColour.rgb() | 0xFF000000u)) {
+          ++edges;
+        } else if (edges == 1 && c != (ground | 0xFF000000u)) {
+          middle = image.pixel(x + 3, cell.center().y()) | 0xFF000000u;
+          break;
+        }
+      }
+      EXPECT_EQ(QColor(middle), row == 1 ? QColor(Qt::black) : QColor(Qt::white))
+          << (selected ? "selected " : "") << (row == 1 ? "ticked" : "unticked");
+    }
+  }
+}
+
+// Without a window manager that moves windows, the title bar moves its window itself.
+TEST(FlatControls, DraggingTheTitleMovesTheWindow) {
+  TBorderlessWindow window("test", " test", QSize(200, 100));
+  window.move(50, 60);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWidget* title = window.findChild<TitlePanel*>();
+  ASSERT_NE(title, nullptr);
+  const QPoint start = window.pos();
+  const QPoint grip(20, 5);
+  auto send = [&](QEvent::Type type, QPoint offset, Qt::MouseButtons buttons) {
+    const QPoint local = grip + offset;
+    QMouseEvent event(type, local, title->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(title, &event);
+  };
+  send(QEvent::MouseButtonPress, {}, Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(30, 40), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(30, 40), Qt::NoButton);
+  EXPECT_EQ(window.pos(), start + QPoint(30, 40));
+  send(QEvent::MouseMove, QPoint(60, 60), Qt::NoButton);
+  EXPECT_EQ(window.pos(), start + QPoint(30, 40)) << "a move after the release moves nothing";
 }
 
 }  // namespace
