@@ -19,10 +19,7 @@ TfrmHelp::TfrmHelp(WindowOpener& windows, QWidget* parent)
                         tr(" Hilfe"), QSize(560, 600), parent) {
   setObjectName("frmHelp");
   auto* frame = widgets::FlatPanel(this, "panHelp", QRect(3, 3, 554, 594));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 498, 17), 508, 530);
+  PlaceTitle(frame, QRect(6, 6, 498, 17), 508, 530);
 
   text_ = new QTextBrowser(frame);
   widgets::Name(text_, "txtGuide", tr("Kurzanleitung"));

@@ -10,9 +10,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : TBorderlessWindow(tr("Info"), tr(" Info"),
   setObjectName("frmInfo");
   setModal(true);
   auto* panel = widgets::FlatPanel(this, "panInfo", QRect(3, 3, 294, 164));
-  panWindow->setParent(panel);
-  btExit->setParent(panel);
-  PlaceTitle(QRect(6, 6, 258, 17), 0, 270);
+  PlaceTitle(panel, QRect(6, 6, 258, 17), 0, 270);
   auto* title = widgets::Caption(panel, "lblProgramm", "dazur", QRect(8, 32, 278, 24), Qt::AlignCenter);
   QFont large = title->font();
   large.setPixelSize(18);

@@ -171,10 +171,7 @@ QLabel* TfrmMain::ValueLabel(std::string_view control) const {
 
 void TfrmMain::BuildWindow() {
   QFrame* panMain = widgets::WindowPanel(this, "dazur", QRect(3, 3, 529, 473));
-  panWindow->setParent(panMain);
-  btMin->setParent(panMain);
-  btExit->setParent(panMain);
-  PlaceTitle(QRect(8, 8, 465, 17), 480, 504);
+  PlaceTitle(panMain, QRect(8, 8, 465, 17), 480, 504);
   // Closing the main window ends the program, which releases both ports.
   BuildToolbar(panMain);
   BuildPartRow(panMain);

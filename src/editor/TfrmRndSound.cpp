@@ -50,10 +50,7 @@ TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews&
       waveFieldCount_(std::move(waveFieldCount)) {
   setObjectName("frmRndSound");
   auto* panel = widgets::FlatPanel(this, "panRndSound", QRect(3, 3, 417, 324));
-  panWindow->setParent(panel);
-  btMin->setParent(panel);
-  btExit->setParent(panel);
-  PlaceTitle(QRect(8, 8, 361, 17), 376, 392);
+  PlaceTitle(panel, QRect(8, 8, 361, 17), 376, 392);
 
   std::map<RandomGroup, QGroupBox*> groups;
   for (const GroupPlace& place : kGroups) {

@@ -36,10 +36,7 @@ TfrmHistory::TfrmHistory(const History& history, QWidget* parent)
     : TBorderlessWindow(tr("Verlauf"), tr(" Verlauf"), QSize(320, 360), parent), history_(history) {
   setObjectName("frmHistory");
   auto* frame = widgets::FlatPanel(this, "panHistory", QRect(3, 3, 314, 354));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 258, 17), 268, 290);
+  PlaceTitle(frame, QRect(6, 6, 258, 17), 268, 290);
   model_ = new HistoryModel(history_, this);
   list_ = new QListView(frame);
   widgets::Name(list_, "lstHistory", tr("Verlauf"));

@@ -46,10 +46,7 @@ TfrmLibrary::TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* set
   setAcceptDrops(true);
   dialogs_.RememberFoldersIn(settings);
   QFrame* frame = widgets::WindowPanel(this, tr("Bibliothek"), QRect(3, 3, kWidth - 6, kHeight - 6));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, kWidth - 6 - 60, 17), kWidth - 6 - 50, kWidth - 6 - 26);
+  PlaceTitle(frame, QRect(6, 6, kWidth - 6 - 60, 17), kWidth - 6 - 50, kWidth - 6 - 26);
 
   // The search row: as the user types, the table follows.
   auto* search = widgets::FlatPanel(frame, "panSuche", QRect(6, 28, kWidth - 18, 26));

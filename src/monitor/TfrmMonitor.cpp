@@ -50,10 +50,7 @@ TfrmMonitor::TfrmMonitor(MonitorLog& log, QWidget* parent)
   setObjectName("frmMonitor");
   setAccessibleName(tr("MIDI-Monitor"));
   auto* frame = widgets::FlatPanel(this, "panMonitor", QRect(3, 3, 774, 434));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 718, 17), 728, 750);
+  PlaceTitle(frame, QRect(6, 6, 718, 17), 728, 750);
 
   model_ = new MonitorModel(log_, this);
   table_ = new QTableView(frame);

@@ -59,10 +59,7 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
     : TBorderlessWindow(tr("Free Pad"), tr(" Free Pad"), QSize(440, 188), parent), state_(state), output_(output) {
   setObjectName("frmPad");
   auto* panel = widgets::FlatPanel(this, "panPad", QRect(3, 3, 434, 182));
-  panWindow->setParent(panel);
-  btMin->setParent(panel);
-  btExit->setParent(panel);
-  PlaceTitle(QRect(6, 6, 382, 17), 392, 410);
+  PlaceTitle(panel, QRect(6, 6, 382, 17), 392, 410);
 
   auto* panDraw = new QFrame(panel);
   widgets::Name(panDraw, "panDraw", tr("Free Pad"));

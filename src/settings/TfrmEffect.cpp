@@ -52,10 +52,7 @@ TfrmEffect::TfrmEffect(TDeviceState& state, SysexProtocol& protocol, DeviceEdits
 
 void TfrmEffect::BuildWindow() {
   auto* frame = widgets::FlatPanel(this, "panEffect", QRect(3, 3, 434, 403));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 376, 17), 388, 410);
+  PlaceTitle(frame, QRect(6, 6, 376, 17), 388, 410);
 
   std::map<EffectPanel, QFrame*> panels;
   std::map<EffectPanel, int> nextRowY;

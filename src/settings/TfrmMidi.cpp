@@ -58,11 +58,10 @@ TfrmMidi::TfrmMidi(TfrmMain& main)
   setObjectName("frmMidi");
   setModal(true);
   auto* panel = widgets::FlatPanel(this, "panMidi", QRect(3, 3, 394, 226));
-  panWindow->setParent(panel);
-  btExit->setParent(panel);  // closing cancels the setup
+  // Closing cancels the setup, and says so.
   btExit->setToolTip(tr("Abbrechen"));
   btExit->setAccessibleName(tr("Abbrechen"));
-  PlaceTitle(QRect(6, 6, 362, 17), 0, 371);
+  PlaceTitle(panel, QRect(6, 6, 362, 17), 0, 371);
   widgets::Caption(panel, "lblMidiIn", tr("Midi In"), QRect(8, 32, 60, 20));
   cmbMidiIn = new QComboBox(panel);
   widgets::Name(cmbMidiIn, "cmbMidiIn", tr("Midi In"));

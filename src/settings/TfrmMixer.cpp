@@ -35,9 +35,7 @@ TfrmMixer::TfrmMixer(TDeviceState& state, DeviceEdits& edits, QWidget* parent)
 
 void TfrmMixer::BuildWindow() {
   auto* frame = widgets::FlatPanel(this, "panMixer", QRect(3, 3, 623, 327));
-  panWindow->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(7, 6, 580, 17), 0, 599);
+  PlaceTitle(frame, QRect(7, 6, 580, 17), 0, 599);
 
   std::array<QGroupBox*, kPartCount> groups{};
   for (std::size_t i = 0; i < groups.size(); ++i) {

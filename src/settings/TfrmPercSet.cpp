@@ -56,9 +56,7 @@ TfrmPercSet::TfrmPercSet(TDeviceState& state, SysexProtocol& protocol, DeviceEdi
   setObjectName("frmPercSet");
   setModal(true);
   QFrame* frame = widgets::WindowPanel(this, tr("Percussion Set"), QRect(3, 3, 346, 378));
-  panWindow->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 313, 17), 0, 323);
+  PlaceTitle(frame, QRect(6, 6, 313, 17), 0, 323);
   BuildToolbar(frame);
   BuildSetPanel(frame);
   BuildKeyboard(frame);

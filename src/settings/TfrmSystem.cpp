@@ -54,10 +54,7 @@ TfrmSystem::TfrmSystem(TDeviceState& state, SysexProtocol& protocol, DeviceEdits
 
 void TfrmSystem::BuildWindow() {
   auto* frame = widgets::FlatPanel(this, "panSystem", QRect(3, 3, 432, 231));
-  panWindow->setParent(frame);
-  btMin->setParent(frame);
-  btExit->setParent(frame);
-  PlaceTitle(QRect(6, 6, 370, 17), 386, 408);
+  PlaceTitle(frame, QRect(6, 6, 370, 17), 386, 408);
 
   // Shown only: the whole panel is disabled and the slider has no handler.
   QFrame* channel = widgets::FlatPanel(frame, "panSysChannel", GridPlace("panSysChannel"));

@@ -173,7 +173,6 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
     p.setColor(QPalette::Disabled, role, kDisabledTextColour);
   setPalette(p);
-  frame_ = this;
   panWindow = new TitlePanel(title, this);
   Name(panWindow, "panWindow", title.trimmed());
   if (withMinimise) {
@@ -186,10 +185,13 @@ TBorderlessWindow::TBorderlessWindow(const QString& caption, const QString& titl
   connect(btExit, &QPushButton::clicked, this, [this] { close(); });
 }
 
-void TBorderlessWindow::PlaceTitle(const QRect& panel, int minX, int exitX) {
-  panWindow->setGeometry(panel);
-  if (btMin) btMin->setGeometry(minX, panel.y(), 17, 17);
-  btExit->setGeometry(exitX, panel.y(), 17, 17);
+void TBorderlessWindow::PlaceTitle(QWidget* panel, const QRect& title, int minX, int exitX) {
+  for (QWidget* part : std::initializer_list<QWidget*>{panWindow, btMin, btExit}) {
+    if (part != nullptr) part->setParent(panel);
+  }
+  panWindow->setGeometry(title);
+  if (btMin) btMin->setGeometry(minX, title.y(), 17, 17);
+  btExit->setGeometry(exitX, title.y(), 17, 17);
 }
 
 void TBorderlessWindow::CentreOn(const QWidget* other) {

@@ -94,15 +94,14 @@ class TStatusBar : public QFrame {
 class TBorderlessWindow : public QDialog {
   Q_OBJECT
  public:
-  // titleWidth: width of panWindow; the buttons follow it.
   TBorderlessWindow(const QString& caption, const QString& title, const QSize& clientSize, QWidget* parent = nullptr,
                     bool withMinimise = true);
-  QWidget* Frame() const { return frame_; }
   TitlePanel* panWindow = nullptr;
   QPushButton* btMin = nullptr;
   QPushButton* btExit = nullptr;
-  // Places the title row: the panel from x to the buttons, which sit at the right edge.
-  void PlaceTitle(const QRect& panel, int minX, int exitX);
+  // Puts the title row on the panel that frames the window: the title from its rectangle's left to
+  // the buttons, which sit at minX and exitX (minX unused where the window cannot be minimised).
+  void PlaceTitle(QWidget* panel, const QRect& title, int minX, int exitX);
   // Centres the window on another before it is shown.
   void CentreOn(const QWidget* other);
   // The button Return and Enter press, where the window has an OK.
@@ -113,7 +112,6 @@ class TBorderlessWindow : public QDialog {
   // Escape closes the window as its X does (a modal one is cancelled); Return and Enter press OK.
   void keyPressEvent(QKeyEvent* event) override;
  private:
-  QWidget* frame_;
   QPushButton* okButton_ = nullptr;
   bool escapeCloses_ = true;
 };
