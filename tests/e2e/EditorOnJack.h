@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,13 +33,20 @@ class EditorOnJack : public testing::Test {
   }
   // The editor on these ports, started as the program starts, as JACK client clientName.
   TfrmMain& Start(const std::string& midiIn, const std::string& midiOut, const std::string& clientName) {
-    SettingsFile settings(std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini");
+    SettingsFile settings(SettingsPath());
     settings.WriteSetting("MidiIn", midiIn);
     settings.WriteSetting("MidiOut", midiOut);
     auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, clientName);
     app = std::make_unique<Application>(state, backend, backend, settings);
     app->Main().FormCreate();
     return app->Main();
+  }
+  std::filesystem::path SettingsPath() const {
+    return std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini";
+  }
+  template <typename T>
+  T& WindowOf(Window window) {
+    return *static_cast<T*>(app->WindowOf(window));
   }
 
   QString previous;

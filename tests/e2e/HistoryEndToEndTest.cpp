@@ -49,7 +49,7 @@ TEST_F(HistoryEndToEnd, UndoingAnEditAFileLoadAndARandomSoundRestoresTheDevicesM
   window.FileDialogs().RunDialog = [&](QFileDialog&) { return QString::fromStdString(path); };
   window.btOpenClick();
   window.btRndClick();
-  auto& random = *static_cast<TfrmRndSound*>(app->WindowOf(Window::RndSound));
+  auto& random = WindowOf<TfrmRndSound>(Window::RndSound);
   for (const char* control : {"chkAccent", "chkAttack", "chkLFORate"}) random.Box(control)->setChecked(true);
   random.btnOKClick();
   ASSERT_EQ(window.Edits().history().Size(), 4u) << "the fetch, the edit, the load, the random sound";

@@ -56,7 +56,7 @@ TEST_F(LibraryEndToEnd, AFolderIsImportedAndASoundFromItAuditionedOnTheDevice) {
   Write("in/noise.syx", {0xF0, 0x01, 0x02});
 
   app->ShowWindow(Window::Library);
-  auto& library = *static_cast<TfrmLibrary*>(app->WindowOf(Window::Library));
+  auto& library = WindowOf<TfrmLibrary>(Window::Library);
   library.Dialogs().RunDialog = [&](QFileDialog&) { return files.filePath("in"); };
   QString told;
   library.Inform = [&](const QString& text) { told = text; };

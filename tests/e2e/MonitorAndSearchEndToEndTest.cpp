@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include "app/Application.h"
-#include "app/ErrorGuard.h"
 #include "e2e/DeviceProcess.h"
-#include "e2e/JackReceiver.h"
+#include "e2e/EditorOnJack.h"
 #include "editor/TfrmMain.h"
-#include "midi/RtMidiBackend.h"
 #include "monitor/TfrmMonitor.h"
 #include "settings/TfrmMidi.h"
 #include "settings/TfrmSystem.h"
@@ -22,43 +17,26 @@
 namespace dazur {
 namespace {
 
-class MonitorAndSearchE2e : public testing::Test {
+class MonitorAndSearchE2e : public test::EditorOnJack {
  protected:
   void SetUp() override {
-    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
-    SetErrorShower([this](const QString& text) { errors << text; });
-    previous = QDir::currentPath();
-    QDir::setCurrent(DAZUR_DATA_DIR);
+    EditorOnJack::SetUp();
+    if (IsSkipped()) return;
     device = std::make_unique<test::DeviceProcess>("dazur-e2e-watched-" + std::to_string(getpid()));
     ASSERT_TRUE(device->Ready());
   }
   void TearDown() override {
-    app.reset();
+    EditorOnJack::TearDown();
     device.reset();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    SetErrorShower([](const QString&) {});
-    if (!previous.isEmpty()) QDir::setCurrent(previous);
   }
   TfrmMain& Start(const std::string& in, const std::string& out) {
-    SettingsFile settings(SettingsPath());
-    settings.WriteSetting("MidiIn", in);
-    settings.WriteSetting("MidiOut", out);
-    auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-watcher");
-    app = std::make_unique<Application>(state, backend, backend, settings);
-    app->Main().FormCreate();
-    app->Main().show();
-    return app->Main();
-  }
-  std::filesystem::path SettingsPath() const {
-    return std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini";
+    TfrmMain& w = EditorOnJack::Start(in, out, "dazur-e2e-watcher");
+    w.show();
+    return w;
   }
 
-  TDeviceState state;
-  QStringList errors;
-  QString previous;
-  QTemporaryDir settingsDir;
   std::unique_ptr<test::DeviceProcess> device;
-  std::unique_ptr<Application> app;
 };
 
 TEST_F(MonitorAndSearchE2e, GeraetSuchenFindsDazurDeviceAndOkConnectsToIt) {
@@ -82,13 +60,13 @@ TEST_F(MonitorAndSearchE2e, TheMonitorShowsEditsRequestsAndTheDevicesReplies) {
   // not what this test watches.
   ASSERT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kBass)[12] == 127 && !app->Transfers().Syncing(); }, 3000));
   QTest::mouseClick(w.findChild<QToolButton*>("btMonitor"), Qt::LeftButton);
-  auto& monitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
+  auto& monitor = WindowOf<monitor::TfrmMonitor>(Window::Monitor);
   ASSERT_TRUE(monitor.isVisible());
 
   QTest::keyClick(w.Slider("slbCutoff"), Qt::Key_End);
   w.btGetSoundClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.Model().rowCount() >= 3; }, 3000));
-  static_cast<TfrmSystem*>(app->WindowOf(Window::System))->btnGetClick();
+  WindowOf<TfrmSystem>(Window::System).btnGetClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.Model().rowCount() >= 5; }, 3000));
   std::vector<std::string> meanings;
   for (int row = 0; row < monitor.Model().rowCount(); ++row) {

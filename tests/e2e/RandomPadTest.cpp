@@ -65,7 +65,7 @@ TEST_F(RandomPadEndToEnd, DoChangesTheDevicesMemoryForTheTickedParametersOnly) {
   const SoundPartRecord before = fetch();
 
   window.btRndClick();
-  auto& random = *static_cast<TfrmRndSound*>(app->WindowOf(Window::RndSound));
+  auto& random = WindowOf<TfrmRndSound>(Window::RndSound);
   const std::size_t ticked[] = {12, 23, 30};  // Cutoff, LFO Depth, Accent
   for (const char* control : {"chkCutoff", "chkLFODepth", "chkAccent"}) random.Box(control)->setChecked(true);
   random.btnOKClick();
@@ -89,7 +89,7 @@ TEST_F(RandomPadEndToEnd, EveryMessageOfAFastDragReachesAJackClient) {
   ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
   window.show();
   window.btFreePadClick();
-  auto& pad = *static_cast<TfrmPad*>(app->WindowOf(Window::Pad));
+  auto& pad = WindowOf<TfrmPad>(Window::Pad);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&pad));
   QTest::keyClick(pad.findChild<QComboBox*>("cmbControllX"), Qt::Key_Down);  // controller 16
   for (int i = 0; i < 2; ++i) QTest::keyClick(pad.findChild<QComboBox*>("cmbControllY"), Qt::Key_Down);  // 17

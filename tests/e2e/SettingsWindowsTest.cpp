@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Application.h"
-#include "app/ErrorGuard.h"
 #include "device/SimulatedDevice.h"
 #include "e2e/DeviceProcess.h"
-#include "e2e/JackReceiver.h"
-#include "editor/TfrmMain.h"
-#include "midi/RtMidiBackend.h"
+#include "e2e/EditorOnJack.h"
 #include "settings/TfrmEffect.h"
 #include "settings/TfrmMixer.h"
 #include "settings/TfrmSystem.h"
@@ -21,42 +15,23 @@
 namespace dazur {
 namespace {
 
-class SettingsWindowsE2e : public testing::Test {
+class SettingsWindowsE2e : public test::EditorOnJack {
  protected:
   void SetUp() override {
-    if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
-    SetErrorShower([this](const QString& text) { errors << text; });
-    previous = QDir::currentPath();
-    QDir::setCurrent(DAZUR_DATA_DIR);
+    EditorOnJack::SetUp();
+    if (IsSkipped()) return;
     device = std::make_unique<test::DeviceProcess>("dazur-e2e-settings-" + std::to_string(getpid()));
     ASSERT_TRUE(device->Ready());
-    SettingsFile settings(std::filesystem::path(settingsDir.path().toStdString()) / "dazur.ini");
-    settings.WriteSetting("MidiIn", device->OutPort());
-    settings.WriteSetting("MidiOut", device->InPort());
-    auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-settings");
-    app = std::make_unique<Application>(state, backend, backend, settings);
-    app->Main().FormCreate();
+    Start(device->OutPort(), device->InPort(), "dazur-e2e-settings");
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000)) << "identity reply";
   }
   void TearDown() override {
-    app.reset();
+    EditorOnJack::TearDown();
     device.reset();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    SetErrorShower([](const QString&) {});
-    if (!previous.isEmpty()) QDir::setCurrent(previous);
   }
 
-  template <typename T>
-  T& WindowOf(Window window) {
-    return *static_cast<T*>(app->WindowOf(window));
-  }
-
-  TDeviceState state;
-  QStringList errors;
-  QString previous;
-  QTemporaryDir settingsDir;
   std::unique_ptr<test::DeviceProcess> device;
-  std::unique_ptr<Application> app;
   const device::SimulatedDevice factory;  // what the device holds after its start
 };
 
