@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ bool SaveAll(dazur::Application& application, dazur::TfrmMain& main, const QStri
       {Window::System, "system"}, {Window::Effect, "effects"},      {Window::PercSet, "percset"},
       {Window::Info, "info"},     {Window::Mixer, "mixer"},         {Window::RndSound, "random-sound"},
       {Window::Pad, "free-pad"},  {Window::History, "history"},       {Window::Help, "help"},
+      {Window::Monitor, "monitor"}, {Window::Library, "library"},
   };
   bool saved = Save(main, folder + "/main-window.png");
   for (const auto& [kind, name] : windows) {
@@ -60,6 +62,7 @@ bool SaveAll(dazur::Application& application, dazur::TfrmMain& main, const QStri
     for (const char* get : {"btnGet", "btGet"}) {
       if (auto* button = window->findChild<QPushButton*>(get)) button->click();
     }
+    if (kind == Window::Monitor) main.btGetSoundClick();  // traffic to watch: a request and its dump
     Settle([] { return false; }, 500);
     saved = Save(*window, folder + "/" + name + "-window.png") && saved;
     window->hide();
@@ -112,6 +115,9 @@ int main(int argc, char** argv) {
   dazur::SettingsFile settings(std::filesystem::path(dir.path().toStdString()) / "dazur.ini");
   settings.WriteSetting("MidiIn", "dazur Simulator");
   settings.WriteSetting("MidiOut", "dazur Simulator");
+  // The pictures show none of the user's own sounds, and taking them adds nothing to the library.
+  settings.WriteSetting("AutoLibrary", "0");
+  qputenv("DAZUR_LIBRARY", QFile::encodeName(dir.filePath("library.sqlite")));
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
   dazur::Application application(state, midi.devices, midi.devices, settings);

@@ -84,6 +84,237 @@
         <source>Schon in der Bibliothek als „%1“</source>
         <translation>Already in the library as “%1”</translation>
     </message>
+    <message>
+        <source>Der Eintrag ist nicht mehr in der Bibliothek</source>
+        <translation>The entry is no longer in the library</translation>
+    </message>
+    <message>
+        <source>Abgebrochen: </source>
+        <translation>Cancelled: </translation>
+    </message>
+    <message>
+        <source>Eine .syx-Datei fasst höchstens 20 Perc.Sets</source>
+        <translation>A .syx file holds at most 20 perc sets</translation>
+    </message>
+    <message>
+        <source>Die .syx-Datei würde größer als 1 MB</source>
+        <translation>The .syx file would be larger than 1 MB</translation>
+    </message>
+    <message>
+        <source>Der Eintrag der Bibliothek ist beschädigt</source>
+        <translation>The library entry is damaged</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kick</translation>
+    </message>
+    <message>
+        <source>Snare</source>
+        <translation>Snare</translation>
+    </message>
+    <message>
+        <source>Hihat</source>
+        <translation>Hihat</translation>
+    </message>
+    <message>
+        <source>Perc</source>
+        <translation>Perc</translation>
+    </message>
+    <message>
+        <source>Bass</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>Perc.Set</source>
+        <translation>Perc.Set</translation>
+    </message>
+    <message>
+        <source>Sicherung</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nichts für das Gerät.</source>
+        <translation>The file holds nothing for the device.</translation>
+    </message>
+    <message>
+        <source>Keine .dzr- oder .syx-Datei</source>
+        <translation>Not a .dzr or .syx file</translation>
+    </message>
+    <message>
+        <source>Eine Sicherung gibt es nur als .syx-Datei</source>
+        <translation>A backup can only be a .syx file</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Gerät</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Teil</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Für die Bibliothek gibt es keinen Ordner der Benutzerdaten</source>
+        <translation>There is no user data folder for the library</translation>
+    </message>
+    <message>
+        <source>Der Ordner der Bibliothek %1 kann nicht angelegt werden: %2</source>
+        <translation>The folder of the library %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist</source>
+        <translation>%1 is not a dazur library; it is left as it is</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 stammt von einer neueren Version von dazur (Schema %2); sie bleibt, wie sie ist</source>
+        <translation>The library %1 comes from a newer version of dazur (schema %2); it is left as it is</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 ist schreibgeschützt</source>
+        <translation>The library %1 is read-only</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 kann nicht geöffnet werden: %2</source>
+        <translation>The library %1 cannot be opened: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MessageMeaning</name>
+    <message>
+        <source>Identitätsanfrage</source>
+        <translation>Identity request</translation>
+    </message>
+    <message>
+        <source>Identitätsantwort eines anderen Geräts</source>
+        <translation>Identity reply of another device</translation>
+    </message>
+    <message>
+        <source>Identitätsantwort, RomVers %1</source>
+        <translation>Identity reply, RomVers %1</translation>
+    </message>
+    <message>
+        <source>Anfrage System</source>
+        <translation>Request System</translation>
+    </message>
+    <message>
+        <source>Anfrage Effekte</source>
+        <translation>Request Effects</translation>
+    </message>
+    <message>
+        <source>Anfrage Sound %1</source>
+        <translation>Request Sound %1</translation>
+    </message>
+    <message>
+        <source>Anfrage Perc.Set %1</source>
+        <translation>Request Perc.Set %1</translation>
+    </message>
+    <message>
+        <source>Anfrage Abschnitt %1, Teil %2</source>
+        <translation>Request section %1, part %2</translation>
+    </message>
+    <message>
+        <source>System %1 = %2</source>
+        <translation>System %1 = %2</translation>
+    </message>
+    <message>
+        <source>%1 = %2</source>
+        <translation>%1 = %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 = %3</source>
+        <translation>%1 %2 = %3</translation>
+    </message>
+    <message>
+        <source>Perc.Set %1 Note %2 %3 = %4</source>
+        <translation>Perc.Set %1 note %2 %3 = %4</translation>
+    </message>
+    <message>
+        <source>System-Dump (%1 Bytes)</source>
+        <translation>System dump (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>Effekt-Dump (%1 Bytes)</source>
+        <translation>Effects dump (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>Sound-Dump %1 (%2 Bytes)</source>
+        <translation>Sound dump %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Perc.Set-Dump %1 (%2 Bytes)</source>
+        <translation>Perc.Set dump %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Sound %1, ganz (%2 Bytes)</source>
+        <translation>Sound %1, whole (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>Perc.Set %1 Note %2, ganz (%3 Bytes)</source>
+        <translation>Perc.Set %1 note %2, whole (%3 bytes)</translation>
+    </message>
+    <message>
+        <source>Daten an Abschnitt %1, Teil %2, ab Parameter %3 (%4 Bytes)</source>
+        <translation>Data to section %1, part %2, from parameter %3 (%4 bytes)</translation>
+    </message>
+    <message>
+        <source>SysEx, unvollständig (%1 Bytes)</source>
+        <translation>SysEx, incomplete (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>SysEx (%1 Bytes)</source>
+        <translation>SysEx (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>Note aus, Kanal %1, Note %2</source>
+        <translation>Note off, channel %1, note %2</translation>
+    </message>
+    <message>
+        <source>Note an, Kanal %1, Note %2, Anschlag %3</source>
+        <translation>Note on, channel %1, note %2, velocity %3</translation>
+    </message>
+    <message>
+        <source>Alle Noten aus, Kanal %1</source>
+        <translation>All notes off, channel %1</translation>
+    </message>
+    <message>
+        <source>Controller %1 = %2, Kanal %3</source>
+        <translation>Controller %1 = %2, channel %3</translation>
+    </message>
+    <message>
+        <source>Programmwechsel %1, Kanal %2</source>
+        <translation>Program change %1, channel %2</translation>
+    </message>
+    <message>
+        <source>MIDI-Nachricht %1</source>
+        <translation>MIDI message %1</translation>
+    </message>
+    <message>
+        <source>leer</source>
+        <translation>empty</translation>
+    </message>
 </context>
 <context>
     <name>ValueEntry</name>

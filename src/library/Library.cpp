@@ -8,12 +8,12 @@
 #include <QStringList>
 #include <system_error>
 
+#include "app/TrQ.h"
 #include "library/Sqlite.h"
 
 namespace dazur::library {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Library", text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(const std::filesystem::path& file) { return QString::fromLocal8Bit(file.string()); }
 
@@ -116,7 +116,7 @@ QString TidyPiece(const QString& text) {
 
 std::string TidyName(const std::string& name) {
   const QString tidy = TidyPiece(Q(name));
-  return (tidy.isEmpty() ? Tr("Ohne Namen") : tidy).toStdString();
+  return (tidy.isEmpty() ? TrQ("Library", "Ohne Namen") : tidy).toStdString();
 }
 
 std::string TidyTags(const std::string& tags) {
@@ -166,26 +166,25 @@ auto Library::Guard(F action) -> decltype(action()) {
   try {
     return action();
   } catch (const SqliteError& error) {
-    throw LibraryError(QCoreApplication::translate("Library", "Bibliothek %1: %2").arg(Q(file_), error.what()).toStdString());
+    throw LibraryError(TrQ("Library", "Bibliothek %1: %2").arg(Q(file_), error.what()).toStdString());
   }
 }
 
 void Library::Open() {
   if (db_) return;
   const QString name = Q(file_);
-  auto refuse = [&](const char* text, const QString& detail = {}) {
+  auto refuse = [&](const QString& said, const QString& detail = {}) {
     statements_.clear();
     db_.reset();
-    const QString said = QCoreApplication::translate("Library", text);
     throw LibraryError((detail.isNull() ? said.arg(name) : said.arg(name, detail)).toStdString());
   };
-  if (file_.empty()) refuse("Für die Bibliothek gibt es keinen Ordner der Benutzerdaten");
+  if (file_.empty()) refuse(TrQ("Library", "Für die Bibliothek gibt es keinen Ordner der Benutzerdaten"));
   std::error_code error;
   const bool exists = std::filesystem::exists(file_, error);
   if (!exists && file_.has_parent_path()) {
     std::filesystem::create_directories(file_.parent_path(), error);
     if (error) {
-      refuse("Der Ordner der Bibliothek %1 kann nicht angelegt werden: %2", QString::fromStdString(error.message()));
+      refuse(TrQ("Library", "Der Ordner der Bibliothek %1 kann nicht angelegt werden: %2"), QString::fromStdString(error.message()));
     }
   }
   try {
@@ -196,12 +195,12 @@ void Library::Open() {
     const std::int64_t version = db_->QueryInt("PRAGMA user_version");
     const std::int64_t objects = db_->QueryInt("SELECT count(*) FROM sqlite_schema");
     const bool blank = application == 0 && version == 0 && objects == 0;
-    if (application != kApplicationId && !blank) refuse("%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist");
+    if (application != kApplicationId && !blank) refuse(TrQ("Library", "%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist"));
     if (version > kSchemaVersion) {
-      refuse("Die Bibliothek %1 stammt von einer neueren Version von dazur (Schema %2); sie bleibt, wie sie ist",
+      refuse(TrQ("Library", "Die Bibliothek %1 stammt von einer neueren Version von dazur (Schema %2); sie bleibt, wie sie ist"),
              QString::number(version));
     }
-    if (db_->ReadOnly()) refuse("Die Bibliothek %1 ist schreibgeschützt");
+    if (db_->ReadOnly()) refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt"));
     sqlite3_busy_timeout(db_->Handle(), 5000);
     // WAL: a commit is one append to the log, readers never block the writer, and a program
     // killed at any point leaves the last commit whole. NORMAL syncs at checkpoints: what a
@@ -217,10 +216,10 @@ void Library::Open() {
       throw SqliteError(sqlite3_extended_errcode(db_->Handle()), sqlite3_errmsg(db_->Handle()));
     }
   } catch (const SqliteError& e) {
-    if (e.PrimaryCode() == SQLITE_NOTADB) refuse("%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist");
+    if (e.PrimaryCode() == SQLITE_NOTADB) refuse(TrQ("Library", "%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist"));
     // A library in WAL mode that may not be written cannot even be read without its -shm file.
-    if (e.PrimaryCode() == SQLITE_READONLY) refuse("Die Bibliothek %1 ist schreibgeschützt");
-    refuse("Die Bibliothek %1 kann nicht geöffnet werden: %2", QString::fromUtf8(e.what()));
+    if (e.PrimaryCode() == SQLITE_READONLY) refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt"));
+    refuse(TrQ("Library", "Die Bibliothek %1 kann nicht geöffnet werden: %2"), QString::fromUtf8(e.what()));
   }
 }
 
@@ -377,7 +376,7 @@ Item Library::Content(std::int64_t id) {
         "LEFT JOIN sounds s ON s.entry = e.id LEFT JOIN perc_sets p ON p.entry = e.id "
         "LEFT JOIN backups b ON b.entry = e.id WHERE e.id = ?1");
     content.Bind(1, id);
-    if (!content.Step()) throw LibraryError(Tr("Der Eintrag ist nicht mehr in der Bibliothek").toStdString());
+    if (!content.Step()) throw LibraryError(TrQ("Library", "Der Eintrag ist nicht mehr in der Bibliothek").toStdString());
     Item item{static_cast<Kind>(content.Int(0)), static_cast<int>(content.Int(1)), content.Blob(2)};
     content.Reset();
     return item;

@@ -7,12 +7,12 @@
 #include <system_error>
 
 #include "app/FileAccess.h"
+#include "app/TrQ.h"
 #include "backup/SyxFile.h"
 
 namespace dazur::library {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Library", text); }
 std::string Text(const std::filesystem::path& file) { return QString::fromLocal8Bit(file.string()).toStdString(); }
 
 }  // namespace
@@ -126,18 +126,18 @@ void LibraryImport::AddBatch() {
 }
 
 std::string ImportSummary(const ImportReport& report, std::size_t maxListed) {
-  QString text = QCoreApplication::translate("Library", "%1 hinzugefügt, %2 schon vorhanden").arg(report.added).arg(report.known);
+  QString text = TrQ("Library", "%1 hinzugefügt, %2 schon vorhanden").arg(report.added).arg(report.known);
   if (report.namesAdded > 0) {
-    text += QCoreApplication::translate("Library", " (%1 neue Namen als Tag)").arg(report.namesAdded);
+    text += TrQ("Library", " (%1 neue Namen als Tag)").arg(report.namesAdded);
   }
-  text += QCoreApplication::translate("Library", ", %1 abgelehnt").arg(report.refused.size());
-  if (report.cancelled) text = Tr("Abgebrochen: ") + text;
+  text += TrQ("Library", ", %1 abgelehnt").arg(report.refused.size());
+  if (report.cancelled) text = TrQ("Library", "Abgebrochen: ") + text;
   for (std::size_t k = 0; k < report.refused.size() && k < maxListed; ++k) {
     text += (k == 0 ? ":\n" : "\n") + QString::fromStdString(report.refused[k].file) + ": " +
             QString::fromStdString(report.refused[k].reason);
   }
   if (report.refused.size() > maxListed) {
-    text += "\n" + QCoreApplication::translate("Library", "... und %1 weitere").arg(report.refused.size() - maxListed);
+    text += "\n" + TrQ("Library", "... und %1 weitere").arg(report.refused.size() - maxListed);
   }
   return text.toStdString();
 }
@@ -180,13 +180,13 @@ void ExportToSyx(Library& library, std::span<const std::int64_t> ids, const std:
   for (const std::int64_t id : ids) {
     const Item item = library.Content(id);
     if (item.kind == Kind::PercSet && nextSet == backup::kPercSets) {
-      throw std::runtime_error(Tr("Eine .syx-Datei fasst höchstens 20 Perc.Sets").toStdString());
+      throw std::runtime_error(TrQ("Library", "Eine .syx-Datei fasst höchstens 20 Perc.Sets").toStdString());
     }
     for (const backup::Message& m : SyxMessages(item, nextSet)) bytes.insert(bytes.end(), m.begin(), m.end());
     if (item.kind == Kind::PercSet) ++nextSet;
   }
   if (bytes.size() > backup::kMaxSyxFileBytes) {
-    throw std::runtime_error(Tr("Die .syx-Datei würde größer als 1 MB").toStdString());
+    throw std::runtime_error(TrQ("Library", "Die .syx-Datei würde größer als 1 MB").toStdString());
   }
   ReplaceFile(file, bytes);
 }

@@ -9,14 +9,14 @@
 #include <stdexcept>
 
 #include "app/FileAccess.h"
+#include "app/Tr.h"
 #include "editor/SoundFiles.h"
 
 namespace dazur::library {
 namespace {
 
-std::string Tr(const char* text) { return QCoreApplication::translate("Library", text).toStdString(); }
 
-[[noreturn]] void Damaged() { throw std::runtime_error(Tr("Der Eintrag der Bibliothek ist beschädigt")); }
+[[noreturn]] void Damaged() { throw std::runtime_error(dazur::Tr("Library", "Der Eintrag der Bibliothek ist beschädigt")); }
 
 bool EndsWithNoCase(const std::filesystem::path& file, std::string_view extension) {
   std::string name = file.filename().string();
@@ -139,13 +139,13 @@ Hash ContentHash(const Item& item) {
 
 std::string PartText(int part) {
   switch (part) {
-    case kKick: return Tr("Kick");
-    case kSnare: return Tr("Snare");
-    case kHihat: return Tr("Hihat");
-    case kPercussion: return Tr("Perc");
-    case kBass: return Tr("Bass");
-    case kPercSetPart: return Tr("Perc.Set");
-    case kBackupPart: return Tr("Sicherung");
+    case kKick: return dazur::Tr("Library", "Kick");
+    case kSnare: return dazur::Tr("Library", "Snare");
+    case kHihat: return dazur::Tr("Library", "Hihat");
+    case kPercussion: return dazur::Tr("Library", "Perc");
+    case kBass: return dazur::Tr("Library", "Bass");
+    case kPercSetPart: return dazur::Tr("Library", "Perc.Set");
+    case kBackupPart: return dazur::Tr("Library", "Sicherung");
     default: return std::to_string(part);
   }
 }
@@ -165,7 +165,7 @@ std::vector<Addition> ItemsFromBytes(std::span<const std::uint8_t> bytes, bool s
       return {{.item = BackupItem(contents.backup), .name = stem, .source = source, .asked = true, .namedAfterFile = true}};
     }
     std::vector<Addition> split = SplitSyx(contents, stem, source);
-    if (split.empty()) throw FileError(Tr("Die Datei enthält nichts für das Gerät."));
+    if (split.empty()) throw FileError(dazur::Tr("Library", "Die Datei enthält nichts für das Gerät."));
     return split;
   }
   Item item;
@@ -182,7 +182,7 @@ std::vector<Addition> ItemsFromBytes(std::span<const std::uint8_t> bytes, bool s
 
 std::vector<Addition> ReadItems(const std::filesystem::path& file) {
   const bool syx = IsSyxName(file);
-  if (!syx && !IsDzrName(file)) throw FileError(Tr("Keine .dzr- oder .syx-Datei"), file);
+  if (!syx && !IsDzrName(file)) throw FileError(dazur::Tr("Library", "Keine .dzr- oder .syx-Datei"), file);
   // One byte past what the format allows shows a file that is longer.
   const std::vector<std::uint8_t> bytes = ReadFileHead(file, syx ? backup::kMaxSyxFileBytes + 1 : kPercSetFileSize + 1);
   // Names are text: a file name in another encoding keeps what can be read of it.
@@ -204,7 +204,7 @@ std::vector<std::uint8_t> DzrBytes(const Item& item) {
     PercSetOf(item);  // checked
     return item.content;
   }
-  throw std::runtime_error(Tr("Eine Sicherung gibt es nur als .syx-Datei"));
+  throw std::runtime_error(dazur::Tr("Library", "Eine Sicherung gibt es nur als .syx-Datei"));
 }
 
 std::vector<backup::Message> SyxMessages(const Item& item, std::uint8_t set) {

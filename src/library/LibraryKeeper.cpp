@@ -1,11 +1,10 @@
 #include "library/LibraryKeeper.h"
 
-#include <QCoreApplication>
+#include "app/TrQ.h"
 
 namespace dazur::library {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Library", text); }
 std::string Date(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
 
 }  // namespace
@@ -19,20 +18,20 @@ Addition FromFile(Item item, const std::filesystem::path& file) {
 
 Addition FromRandom(int part, const SoundPartRecord& record, const QDateTime& when) {
   return {.item = SoundItem(part, record),
-          .name = Tr("Zufall").toStdString() + " " + Date(when),
-          .source = Tr("Zufall").toStdString()};
+          .name = TrQ("Library", "Zufall").toStdString() + " " + Date(when),
+          .source = TrQ("Library", "Zufall").toStdString()};
 }
 
 Addition FromDevice(int part, const SoundPartRecord& record, const QDateTime& when) {
   return {.item = SoundItem(part, record),
-          .name = QCoreApplication::translate("Library", "%1 vom Gerät %2")
+          .name = TrQ("Library", "%1 vom Gerät %2")
                       .arg(QString::fromStdString(PartText(part)), QString::fromStdString(Date(when)))
                       .toStdString(),
-          .source = Tr("Gerät").toStdString()};
+          .source = TrQ("Library", "Gerät").toStdString()};
 }
 
 Addition FromEditor(Item item, const QDateTime& when, const std::string& label) {
-  return {.item = std::move(item), .name = label + " " + Date(when), .source = Tr("Editor").toStdString(), .asked = true};
+  return {.item = std::move(item), .name = label + " " + Date(when), .source = TrQ("Library", "Editor").toStdString(), .asked = true};
 }
 
 LibraryKeeper::LibraryKeeper(std::filesystem::path file, SettingsFile settings)
@@ -43,16 +42,16 @@ bool LibraryKeeper::AutoLibrary() const { return settings_.ReadSetting("AutoLibr
 QString LibraryKeeper::Told(const AddResult& result) {
   const QString name = QString::fromStdString(result.name);
   if (result.outcome == AddResult::Outcome::Added) {
-    return QCoreApplication::translate("Library", "In Bibliothek: „%1“").arg(name);
+    return TrQ("Library", "In Bibliothek: „%1“").arg(name);
   }
   if (result.nameAdded) {
-    return QCoreApplication::translate("Library", "Schon in der Bibliothek als „%1“; der neue Name ist jetzt ein Tag")
+    return TrQ("Library", "Schon in der Bibliothek als „%1“; der neue Name ist jetzt ein Tag")
         .arg(name);
   }
   if (result.tagsAdded) {
-    return QCoreApplication::translate("Library", "Schon in der Bibliothek als „%1“; neue Tags ergänzt").arg(name);
+    return TrQ("Library", "Schon in der Bibliothek als „%1“; neue Tags ergänzt").arg(name);
   }
-  return QCoreApplication::translate("Library", "Schon in der Bibliothek als „%1“").arg(name);
+  return TrQ("Library", "Schon in der Bibliothek als „%1“").arg(name);
 }
 
 void LibraryKeeper::Keep(const Addition& addition) {

@@ -1,16 +1,12 @@
 #include "library/LibraryModel.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 #include <limits>
 
+#include "app/TrQ.h"
+
 namespace dazur::library {
-namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("Library", text); }
-
-}  // namespace
 
 LibraryModel::LibraryModel(Library& library, QObject* parent) : QAbstractTableModel(parent), library_(library) {}
 
@@ -141,11 +137,11 @@ QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int 
   }
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   switch (static_cast<Column>(section)) {
-    case Column::Name: return Tr("Name");
-    case Column::Part: return Tr("Teil");
-    case Column::Tags: return Tr("Tags");
-    case Column::Source: return Tr("Quelle");
-    case Column::Date: return Tr("Datum");
+    case Column::Name: return TrQ("Library", "Name");
+    case Column::Part: return TrQ("Library", "Teil");
+    case Column::Tags: return TrQ("Library", "Tags");
+    case Column::Source: return TrQ("Library", "Quelle");
+    case Column::Date: return TrQ("Library", "Datum");
   }
   return {};
 }

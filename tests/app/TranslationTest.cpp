@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -102,6 +104,29 @@ TEST(TranslationTest, EveryTextOfTheCodeHasAFinishedEnglishTranslation) {
     if (m.type == "vanished" || m.type == "obsolete") continue;
     EXPECT_TRUE(code.count(key)) << Describe(key) << " is no longer in the code: build dazur_update_translations";
   }
+}
+
+// lupdate sees a text only where it stands in the call: a helper that takes the text as a
+// variable hides every text handed to it, and they stay German in the English program.
+TEST(TranslationTest, EveryTranslateCallNamesItsTextInPlace) {
+  const QRegularExpression call(R"((?<![\w.>])(?:QCoreApplication::translate|TrQ)\(\s*[^,()]+,\s*+(?!")[^)]*\))");
+  const QStringList allowed = {"app/TrQ.h", "app/Tr.cpp"};  // the helpers themselves
+  int files = 0;
+  for (const char* folder : {DAZUR_SOURCE_DIR "/src", DAZUR_SOURCE_DIR "/tools"}) {
+    QDirIterator it(folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (std::any_of(allowed.begin(), allowed.end(), [&](const QString& a) { return path.endsWith(a); })) continue;
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+      ++files;
+      const QString text = QString::fromUtf8(file.readAll());
+      for (auto m = call.globalMatch(text); m.hasNext();) {
+        ADD_FAILURE() << path.toStdString() << ": " << m.next().captured().toStdString();
+      }
+    }
+  }
+  EXPECT_GT(files, 100) << "the sources were found";
 }
 
 // The core's texts with values: one pass, so a value is never read as a place for another.
