@@ -8,7 +8,7 @@ if(NOT result EQUAL 0)
 endif()
 foreach(piece bin/dazur bin/dazur-device bin/dazur-backup bin/dazur-library share/dazur/WaveKick share/dazur/Controller
               share/applications/org.dazur.dazur.desktop share/icons/hicolor/scalable/apps/org.dazur.dazur.svg
-              share/metainfo/org.dazur.dazur.metainfo.xml share/man/man1/dazur.1)
+              share/metainfo/org.dazur.dazur.metainfo.xml share/man/man1/dazur.1.gz)
   if(NOT EXISTS ${PREFIX}/${piece})
     message(FATAL_ERROR "not installed: ${piece}")
   endif()
