@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "PaintWatch.h"
 #include "app/Application.h"
 #include "editor/TfrmMain.h"
 #include "library/LibraryFiles.h"
@@ -101,21 +102,8 @@ void Fill(const std::filesystem::path& file, int rows) {
   }
 }
 
-// Paints: the table's viewport after a change.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
-
-void WaitForPaint(PaintWatch& watch) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!watch.painted && timer.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using dazur::bench::PaintWatch;
+void WaitForPaint(PaintWatch& watch) { dazur::bench::WaitForPaint(watch, 1000); }
 
 // One process over one library: the window's first showing, the typing, the memory scrolled.
 int WindowRun(int argc, char** argv, const std::string& libraryFile, bool typing) {

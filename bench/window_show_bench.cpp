@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "PaintWatch.h"
 #include "app/Application.h"
 #include "editor/TfrmMain.h"
 #include "midi/VirtualMidiBackend.h"
@@ -21,15 +22,7 @@ namespace {
 
 constexpr int kRepeats = 41;
 
-// Notes the first paint of the watched window after each show().
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
+using dazur::bench::PaintWatch;
 
 double ShowMilliseconds(QWidget& window) {
   PaintWatch watch;
@@ -37,7 +30,7 @@ double ShowMilliseconds(QWidget& window) {
   QElapsedTimer timer;
   timer.start();
   window.show();
-  while (!watch.painted && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  dazur::bench::WaitForPaint(watch, 5000);
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   window.removeEventFilter(&watch);
   return ms;
