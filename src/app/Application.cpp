@@ -231,7 +231,7 @@ void Application::CreateOtherWindows() {
   windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
   auto library = std::make_unique<TfrmLibrary>(*library_, &main_->Settings());
   frmLibrary_ = library.get();
-  frmLibrary_->OnAudition = [this](const library::Entry&, const library::Item& item) { Audition(item); };
+  frmLibrary_->OnAudition = [this](const library::Entry&, const library::Item& item) { return Audition(item); };
   windows_[Window::Library] = std::move(library);
   auto keep = [this](const library::Addition& addition) { library_->Keep(addition); };
   static_cast<TfrmRndSound*>(windows_[Window::RndSound].get())->OnKeep = keep;
@@ -316,21 +316,21 @@ void Application::ConnectLibrary() {
   main_->OnKeep = [this](const library::Addition& addition) { library_->Keep(addition); };
 }
 
-void Application::Audition(const library::Item& item) {
+bool Application::Audition(const library::Item& item) {
   switch (item.kind) {
     case library::Kind::Sound:
       main_->TakeSound(item.part, library::RecordOf(item), EditCause::Library);
-      break;
+      return true;
     case library::Kind::PercSet:
       // To the set the perc set window shows, as a set file loads.
       main_->Edits().SetPercSet(PercSetShown(), library::PercSetOf(item), EditCause::Library);
       PercSetChanged();
-      break;
+      return true;
     case library::Kind::Backup:
       main_->ReleaseCompare();
-      transfers_->RestoreContents(library::BackupOf(item));  // asks first
-      break;
+      return transfers_->RestoreContents(library::BackupOf(item));  // asks first
   }
+  return false;
 }
 
 void Application::AddHistoryKeys(QWidget* window) {

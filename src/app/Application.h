@@ -91,7 +91,8 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   std::uint8_t PercSetShown() const;
   // What the windows make and fetch goes to the library; an entry of it is played on the device.
   void ConnectLibrary();
-  void Audition(const library::Item& item);
+  // False where nothing went to the device (a restore declined).
+  bool Audition(const library::Item& item);
 
   OtherWindows otherWindows_;
   TDeviceState& state_;

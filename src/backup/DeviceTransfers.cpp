@@ -152,12 +152,12 @@ void DeviceTransfers::Restore() {
   RestoreContents(ReadSyxFile(fileName.toStdString()));
 }
 
-void DeviceTransfers::RestoreContents(const SyxContents& contents) {
-  if (Running()) return;
+bool DeviceTransfers::RestoreContents(const SyxContents& contents) {
+  if (Running()) return false;
   if (contents.messages.empty()) {
     throw std::runtime_error(tr("Die Datei enthält nichts für das Gerät.").toStdString());
   }
-  if (!Ask(tr("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?"))) return;
+  if (!Ask(tr("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?"))) return false;
 
   RestoreSequence restore([this](std::span<const std::uint8_t> message) { links_.protocol.SendRaw(message); },
                           contents.messages, SendPause(links_.settings));
@@ -190,6 +190,7 @@ void DeviceTransfers::RestoreContents(const SyxContents& contents) {
     links_.say(result.Complete() ? tr("Gerät wiederhergestellt")
                                  : tr("Abbruch: %1 von %2").arg(result.sent).arg(result.total));
   }
+  return true;
 }
 
 }  // namespace dazur::backup

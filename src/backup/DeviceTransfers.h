@@ -59,7 +59,8 @@ class DeviceTransfers {
   // the user's reply is the one taken.
   void GiveWay();
   // A restore of what a .syx held (read from a file or kept elsewhere): asks once, then sends it.
-  void RestoreContents(const SyxContents& contents);
+  // False where nothing was sent: the user said no, or a transfer was already running.
+  bool RestoreContents(const SyxContents& contents);
   // A message from the input port: true when a running backup or sync took it.
   bool Take(const std::uint8_t* bytes, std::size_t count);
   bool Running() const { return backup_ != nullptr; }

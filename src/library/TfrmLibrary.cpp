@@ -222,7 +222,7 @@ void TfrmLibrary::Audition(int row) {
   const std::optional<library::Entry> entry = model_->EntryAt(row);
   if (!entry) return;
   const library::Item item = keeper_.Store().Content(entry->id);
-  if (OnAudition) OnAudition(*entry, item);
+  if (!OnAudition || !OnAudition(*entry, item)) return;
   lblStatus_->setText(tr("Angehört: „%1“").arg(QString::fromStdString(entry->name)));
 }
 

@@ -27,8 +27,8 @@ class TfrmLibrary : public widgets::TBorderlessWindow {
  public:
   TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* settings, QWidget* parent = nullptr);
 
-  // Asked of the program: play this entry on the device.
-  std::function<void(const library::Entry& entry, const library::Item& item)> OnAudition;
+  // Asked of the program: play this entry on the device; false where nothing went (declined).
+  std::function<bool(const library::Entry& entry, const library::Item& item)> OnAudition;
 
   void Audition(int row);
   void AuditionCurrent();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -198,9 +199,13 @@ TEST_F(TfrmLibraryTest, AuditionSendsASoundAsOneBlockWriteAndASetAsItsTwelveEntr
   QTest::keyClick(table, Qt::Key_Return);
   EXPECT_EQ(asked, "Alle Einstellungen des Geräts werden überschrieben. Fortfahren?");
   EXPECT_TRUE(Sent().empty());
+  const QLabel* status = Library().findChild<QLabel*>("lblStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_FALSE(status->text().contains("Studio")) << "declined is not auditioned: " << status->text().toStdString();
   agree = true;
   QTest::keyClick(table, Qt::Key_Enter);
   EXPECT_EQ(Sent(), backup::BackupMessages(test::SeededBackup(5)));
+  EXPECT_EQ(status->text(), "Angehört: „Studio“");
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
