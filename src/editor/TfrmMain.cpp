@@ -15,6 +15,7 @@
 #include "app/ErrorText.h"
 #include "app/ErrorGuard.h"
 #include "app/InputSettings.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
@@ -106,14 +107,12 @@ constexpr PartButton kPartButtons[kPartCount] = {
      QT_TRANSLATE_NOOP("dazur::TfrmMain", "Bass editieren"), 263},
 };
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 // A text of the parameter tables, in the user's language.
-QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // The part names the sound file dialogs' titles begin with.
 const char* const kPartTitles[kPartCount] = {"KICK", "SNARE", "HIHAT", "PERCUSSION", "BASS"};
 
-QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
+QString CaptionName(std::string_view control) { return "lbl" + QText(control.substr(3)); }
 
 // The test note of the main window: note 72 on the part's channel.
 constexpr std::uint8_t kTestNoteKey = 72;
@@ -340,19 +339,19 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
     const SoundSlider& row = *FindSoundSlider(place.control);
     QWidget* parent = parentOf(place.area);
     auto* slider = new TSlider(row.vertical ? Qt::Vertical : Qt::Horizontal, parent);
-    Name(slider, Q(row.control), Translated(row.caption));
+    Name(slider, QText(row.control), TableText(row.caption));
     slider->setGeometry(place.slider);
     slider->SetRange(row.min, row.max);
     slider->SetPosition(row.InitialPosition());
     slider->SetReversed(row.vertical);  // 127 - position, the value its label shows
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     const bool bold = place.area == Area::ADSR;
-    QLabel* caption = Caption(parent, CaptionName(row.control), Translated(row.caption), place.caption,
+    QLabel* caption = Caption(parent, CaptionName(row.control), TableText(row.caption), place.caption,
                               place.area == Area::ADSR || place.area == Area::Mix ? Qt::AlignCenter
                                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
     if (bold) widgets::Bold(caption);
     caption->setBuddy(slider);  // labels the slider for assistive technology
-    QLabel* value = widgets::ValueLabel(parent, Q(row.label), Translated(row.caption),
+    QLabel* value = widgets::ValueLabel(parent, QText(row.label), TableText(row.caption),
                                         row.rule == LabelRule::Panning ? "CEN" : "0", place.label);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
@@ -363,8 +362,8 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   // VCA gate and filter type: a radio button the user turns on sends once; a refresh sets them
   // quietly.
   auto radio = [&](QWidget* parent, const SoundChoice& choice, std::size_t index, const QRect& geometry) {
-    auto* button = new QRadioButton(Translated(choice.captions[index]), parent);
-    Name(button, Q(choice.controls[index]), Translated(choice.captions[index]));
+    auto* button = new QRadioButton(TableText(choice.captions[index]), parent);
+    Name(button, QText(choice.controls[index]), TableText(choice.captions[index]));
     button->setGeometry(geometry);
     return button;
   };
@@ -394,7 +393,7 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
                              QT_TR_NOOP("Rechteck"), QT_TR_NOOP("Zufall")};
   for (int tag = 0; tag < 5; ++tag) {
     auto* button = new QToolButton(grbLFO_);
-    Name(button, Q(kLfoWave.controls[static_cast<std::size_t>(tag)]), tr(waveNames[tag]));
+    Name(button, QText(kLfoWave.controls[static_cast<std::size_t>(tag)]), tr(waveNames[tag]));
     button->setIcon(widgets::MakeGlyph(glyphs[tag]));
     button->setCheckable(true);
     button->setGeometry(8, 16 + 32 * tag, 25, 25);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/ErrorGuard.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "library/LibraryKeeper.h"
 
@@ -35,9 +36,6 @@ const GroupPlace kGroups[] = {
      QRect(280, 144, 129, 24 + 6 * kRow)},
 };
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-// A text of the parameter table, in the user's language.
-QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 }  // namespace
 
@@ -62,8 +60,8 @@ TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews&
   // The boxes: one mechanism for every row of the parameter table.
   for (std::size_t i = 0; i < kRandomParameters.size(); ++i) {
     const RandomParameter& parameter = kRandomParameters[i];
-    auto* box = new QCheckBox(Translated(parameter.caption), groups.at(parameter.group));
-    widgets::Name(box, Q(parameter.control), Translated(parameter.caption));
+    auto* box = new QCheckBox(TableText(parameter.caption), groups.at(parameter.group));
+    widgets::Name(box, QText(parameter.control), TableText(parameter.caption));
     box->setGeometry(8, 18 + kRow * parameter.slot, 113, 17);
     boxes_[i] = box;
   }

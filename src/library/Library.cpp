@@ -8,14 +8,13 @@
 #include <QStringList>
 #include <system_error>
 
-#include "app/TrQ.h"
+#include "app/QtText.h"
 #include "library/Sqlite.h"
 
 namespace dazur::library {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const std::filesystem::path& file) { return QString::fromLocal8Bit(file.string()); }
+QString PathText(const std::filesystem::path& file) { return QString::fromLocal8Bit(file.string()); }
 
 // The schema, one step per version; a database of version v runs steps v .. kSchemaVersion - 1.
 // A step once released is never changed: a later version adds a step.
@@ -115,13 +114,13 @@ QString TidyPiece(const QString& text) {
 }  // namespace
 
 std::string TidyName(const std::string& name) {
-  const QString tidy = TidyPiece(Q(name));
+  const QString tidy = TidyPiece(QText(name));
   return (tidy.isEmpty() ? TrQ("Library", "Ohne Namen") : tidy).toStdString();
 }
 
 std::string TidyTags(const std::string& tags) {
   QStringList kept;
-  for (const QString& piece : Q(tags).split(',')) {
+  for (const QString& piece : QText(tags).split(',')) {
     const QString tag = TidyPiece(piece);
     if (!tag.isEmpty() && !kept.contains(tag, Qt::CaseInsensitive)) kept << tag;
   }
@@ -131,7 +130,7 @@ std::string TidyTags(const std::string& tags) {
 std::string SearchExpression(const Query& query) {
   QStringList terms;
   QStringList words;
-  for (const QString& word : Q(query.text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+  for (const QString& word : QText(query.text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
     // A word of only punctuation finds nothing and restricts nothing.
     if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); })) continue;
     QString quoted = word;
@@ -166,13 +165,13 @@ auto Library::Guard(F action) -> decltype(action()) {
   try {
     return action();
   } catch (const SqliteError& error) {
-    throw LibraryError(TrQ("Library", "Bibliothek %1: %2").arg(Q(file_), error.what()).toStdString());
+    throw LibraryError(TrQ("Library", "Bibliothek %1: %2").arg(PathText(file_), error.what()).toStdString());
   }
 }
 
 void Library::Open() {
   if (db_) return;
-  const QString name = Q(file_);
+  const QString name = PathText(file_);
   auto refuse = [&](const QString& said, const QString& detail = {}) {
     statements_.clear();
     db_.reset();
@@ -279,8 +278,8 @@ AddResult Library::AddOne(const Addition& addition) {
     find.Reset();
     std::string merged = TidyTags(tags);
     if (addition.namedAfterFile) {
-      const QString name = Q(TidyName(addition.name));
-      if (name.compare(Q(result.name), Qt::CaseInsensitive) != 0) {
+      const QString name = QText(TidyName(addition.name));
+      if (name.compare(QText(result.name), Qt::CaseInsensitive) != 0) {
         // A comma would split the name into two tags.
         const std::string withName = TidyTags(merged + "," + QString(name).replace(',', ' ').toStdString());
         result.nameAdded = withName != merged;

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/FileAccess.h"
-#include "app/TrQ.h"
+#include "app/QtText.h"
 #include "backup/SyxFile.h"
 
 namespace dazur::library {

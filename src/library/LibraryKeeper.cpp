@@ -1,6 +1,6 @@
 #include "library/LibraryKeeper.h"
 
-#include "app/TrQ.h"
+#include "app/QtText.h"
 
 namespace dazur::library {
 namespace {

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <limits>
 
-#include "app/TrQ.h"
+#include "app/QtText.h"
 
 namespace dazur::library {
 

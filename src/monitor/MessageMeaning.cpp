@@ -4,14 +4,12 @@
 
 #include "app/ReplyHeaders.h"
 #include "app/SysexProtocol.h"
-#include "app/TrQ.h"
+#include "app/QtText.h"
 #include "history/History.h"
 #include "settings/PercSetParameters.h"
 
 namespace dazur::monitor {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsPercSetSection(std::uint8_t section) { return section >= PercSetLetter(0) && section <= PercSetLetter(19); }
 int PercSetOf(std::uint8_t section) { return section - PercSetLetter(0); }
@@ -36,7 +34,7 @@ QString Request(std::span<const std::uint8_t> m) {
   const std::uint8_t section = m[5], part = m[6];
   if (section == sysex::kSectionSystem) return TrQ("MessageMeaning", "Anfrage System");
   if (section == sysex::kSectionSound && part == 0) return TrQ("MessageMeaning", "Anfrage Effekte");
-  if (section == sysex::kSectionSound && IsPart(part)) return TrQ("MessageMeaning", "Anfrage Sound %1").arg(Q(names::PartName(part)));
+  if (section == sysex::kSectionSound && IsPart(part)) return TrQ("MessageMeaning", "Anfrage Sound %1").arg(QText(names::PartName(part)));
   if (IsPercSetSection(section)) return TrQ("MessageMeaning", "Anfrage Perc.Set %1").arg(PercSetOf(section));
   return TrQ("MessageMeaning", "Anfrage Abschnitt %1, Teil %2").arg(Hex2(section), Hex2(part));
 }
@@ -52,29 +50,29 @@ QString DataSet(std::span<const std::uint8_t> m) {
   const bool percSet = IsPercSetSection(section);
   if (values == 1) {
     const int value = m[8];
-    if (system) return TrQ("MessageMeaning", "System %1 = %2").arg(Q(names::SystemParameterName(parameter))).arg(value);
-    if (effects) return TrQ("MessageMeaning", "%1 = %2").arg(Q(names::EffectParameterName(parameter))).arg(value);
+    if (system) return TrQ("MessageMeaning", "System %1 = %2").arg(QText(names::SystemParameterName(parameter))).arg(value);
+    if (effects) return TrQ("MessageMeaning", "%1 = %2").arg(QText(names::EffectParameterName(parameter))).arg(value);
     if (sound) {
-      return TrQ("MessageMeaning", "%1 %2 = %3").arg(Q(names::PartName(part)), Q(names::SoundParameterName(parameter))).arg(value);
+      return TrQ("MessageMeaning", "%1 %2 = %3").arg(QText(names::PartName(part)), QText(names::SoundParameterName(parameter))).arg(value);
     }
   }
   if (percSet && values == 2) {
     return TrQ("MessageMeaning", "Perc.Set %1 Note %2 %3 = %4")
         .arg(PercSetOf(section))
-        .arg(NoteName(part), Q(names::PercParameterName(parameter)))
+        .arg(NoteName(part), QText(names::PercParameterName(parameter)))
         .arg(m[8] * 16 + m[9]);
   }
   if (parameter == 0 && n == DumpLength(kReplySystem) && system) return TrQ("MessageMeaning", "System-Dump (%1 Bytes)").arg(n);
   if (parameter == 0 && n == DumpLength(kReplyEffects) && effects) return TrQ("MessageMeaning", "Effekt-Dump (%1 Bytes)").arg(n);
   if (parameter == 0 && n == DumpLength(kReplySound) && sound) {
-    return TrQ("MessageMeaning", "Sound-Dump %1 (%2 Bytes)").arg(Q(names::PartName(part))).arg(n);
+    return TrQ("MessageMeaning", "Sound-Dump %1 (%2 Bytes)").arg(QText(names::PartName(part))).arg(n);
   }
   if (parameter == 0 && n == DumpLength(kReplyPercSet) && percSet) {
     return TrQ("MessageMeaning", "Perc.Set-Dump %1 (%2 Bytes)").arg(PercSetOf(section)).arg(n);
   }
   // The block writes: a whole sound (parameters 00 .. 1D), a whole perc set entry (12 nibbles).
   if (parameter == 0 && values == kSoundDumpParameters && sound) {
-    return TrQ("MessageMeaning", "Sound %1, ganz (%2 Bytes)").arg(Q(names::PartName(part))).arg(n);
+    return TrQ("MessageMeaning", "Sound %1, ganz (%2 Bytes)").arg(QText(names::PartName(part))).arg(n);
   }
   if (parameter == 0 && values == 12 && percSet) {
     return TrQ("MessageMeaning", "Perc.Set %1 Note %2, ganz (%3 Bytes)").arg(PercSetOf(section)).arg(NoteName(part)).arg(n);

@@ -1,6 +1,7 @@
 #include "settings/TfrmEffect.h"
 
 #include "app/ErrorGuard.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "widgets/Palette.h"
 #include "widgets/ValueEntry.h"
@@ -13,11 +14,8 @@ using widgets::FlatButton;
 using widgets::Name;
 using widgets::TSlider;
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-// A text of the parameter table, in the user's language.
-QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
-QString CaptionName(std::string_view control) { return "lbl" + Q(control.substr(3)); }
+QString CaptionName(std::string_view control) { return "lbl" + QText(control.substr(3)); }
 
 // The four panels of the two-by-two grid, in the frame's coordinates.
 struct PanelPlace {
@@ -59,7 +57,7 @@ void TfrmEffect::BuildWindow() {
   for (const PanelPlace& place : kPanels) {
     QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry);
     QLabel* caption =
-        Caption(panel, "lbl" + QString(place.name).mid(3), Translated(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
+        Caption(panel, "lbl" + QString(place.name).mid(3), TableText(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
     widgets::Bold(caption);
     panels[place.panel] = panel;
     nextRowY[place.panel] = place.firstRowY;
@@ -72,14 +70,14 @@ void TfrmEffect::BuildWindow() {
     QFrame* panel = panels[row.panel];
     const int y = nextRowY[row.panel];
     nextRowY[row.panel] = y + kRowHeight;
-    const QString spoken = Translated(PanelCaption(row.panel)) + " " + Translated(row.caption);
+    const QString spoken = TableText(PanelCaption(row.panel)) + " " + TableText(row.caption);
     auto* slider = new TSlider(Qt::Horizontal, panel);
-    Name(slider, Q(row.control), spoken);
+    Name(slider, QText(row.control), spoken);
     slider->setGeometry(8, y + 16, 192, 17);
     slider->SetRange(0, 127);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
-    captions_[row.control] = Caption(panel, CaptionName(row.control), Translated(row.caption), QRect(8, y, 140, 16));
-    QLabel* value = widgets::ValueLabel(panel, Q(row.label), spoken, "0", QRect(160, y, 40, 16),
+    captions_[row.control] = Caption(panel, CaptionName(row.control), TableText(row.caption), QRect(8, y, 140, 16));
+    QLabel* value = widgets::ValueLabel(panel, QText(row.label), spoken, "0", QRect(160, y, 40, 16),
                                         Qt::AlignRight | Qt::AlignVCenter);
     sliders_[row.control] = slider;
     valueLabels_[row.control] = value;
@@ -96,9 +94,9 @@ void TfrmEffect::BuildWindow() {
 QComboBox* TfrmEffect::BuildTypeList(QWidget* panel, const EffectTypeList& list) {
   // A drop-down list without an edit field: the user can only choose one of the eight types.
   auto* combo = new QComboBox(panel);
-  Name(combo, Q(list.control), Translated(PanelCaption(list.panel)));
+  Name(combo, QText(list.control), TableText(PanelCaption(list.panel)));
   combo->setGeometry(8, 24, 192, 20);
-  for (std::string_view name : list.names) combo->addItem(Translated(name));
+  for (std::string_view name : list.names) combo->addItem(TableText(name));
   connect(combo, &QComboBox::activated, this, Guarded([this, &list] { TypeChanged(list); }));
   return combo;
 }

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "app/ErrorGuard.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "widgets/ValueEntry.h"
 
@@ -14,9 +15,6 @@ using widgets::Caption;
 using widgets::Name;
 using widgets::TSlider;
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-// A text of the parameter table, in the user's language.
-QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // Inside each part's group box: the three vertical sliders side by side, panning below them.
 // VOL, FX1, FX2 from left to right.
@@ -40,8 +38,8 @@ void TfrmMixer::BuildWindow() {
   std::array<QGroupBox*, kPartCount> groups{};
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const MixerGroup& g = kMixerGroups[i];
-    auto* box = new QGroupBox(Translated(g.caption), frame);
-    Name(box, Q(g.control), Translated(g.partName));
+    auto* box = new QGroupBox(TableText(g.caption), frame);
+    Name(box, QText(g.control), TableText(g.partName));
     box->setGeometry(7 + static_cast<int>(i) * (kGroupWidth + kGroupGap), 30, kGroupWidth, 290);
     groups[i] = box;
   }
@@ -51,9 +49,9 @@ void TfrmMixer::BuildWindow() {
     const SoundSlider& s = row.slider;
     QGroupBox* box = groups[static_cast<std::size_t>(row.part - 1)];
     const QString spoken =
-        Translated(kMixerGroups[static_cast<std::size_t>(row.part - 1)].partName) + " " + Translated(s.caption);
+        TableText(kMixerGroups[static_cast<std::size_t>(row.part - 1)].partName) + " " + TableText(s.caption);
     auto* slider = new TSlider(s.vertical ? Qt::Vertical : Qt::Horizontal, box);
-    Name(slider, Q(s.control), spoken);
+    Name(slider, QText(s.control), spoken);
     slider->SetRange(s.min, s.max);
     slider->SetPosition(s.InitialPosition());
     slider->SetReversed(s.vertical);  // 127 - position, the value its label shows
@@ -62,12 +60,12 @@ void TfrmMixer::BuildWindow() {
     if (s.vertical) {
       const int x = VerticalX(s.wire);
       slider->setGeometry(x, 34, 17, 190);
-      value = widgets::ValueLabel(box, Q(s.label), spoken, "0", QRect(x - 7, 18, 31, 14));
-      Caption(box, "lbl" + Q(s.control.substr(3)), Translated(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
+      value = widgets::ValueLabel(box, QText(s.label), spoken, "0", QRect(x - 7, 18, 31, 14));
+      Caption(box, "lbl" + QText(s.control.substr(3)), TableText(s.caption), QRect(x - 7, 226, 31, 14), Qt::AlignCenter);
     } else {
       slider->setGeometry(kPanSlider);
-      Caption(box, "lbl" + Q(s.control.substr(3)), Translated(s.caption), kPanCaption);
-      value = widgets::ValueLabel(box, Q(s.label), spoken, "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
+      Caption(box, "lbl" + QText(s.control.substr(3)), TableText(s.caption), kPanCaption);
+      value = widgets::ValueLabel(box, QText(s.label), spoken, "CEN", kPanLabel, Qt::AlignRight | Qt::AlignVCenter);
     }
     sliders_[s.control] = slider;
     valueLabels_[s.control] = value;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/ErrorGuard.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "backup/SyxFile.h"
 #include "editor/SoundFiles.h"
@@ -33,7 +34,6 @@ constexpr int kParamRowTop = 6, kParamRowHeight = 34;
 const QRect kParameterPanel(6, 172, 186, 10 + kParamRowHeight * 5);
 const QRect kKeyboardPanel(6, 107, 186, 60);
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 const char* const kWhiteKey =
     "QPushButton { background: white; border: 1px solid black; }"
@@ -126,9 +126,9 @@ void TfrmPercSet::BuildKeyboard(QWidget* frame) {
   int white = 0;
   for (std::size_t tag = 0; tag < kNoteKeys.size(); ++tag) {
     const NoteKey& key = kNoteKeys[tag];
-    const QString name = Q(key.name);
+    const QString name = QText(key.name);
     QPushButton* button =
-        FlatButton(panel, Q(key.control), "", name,
+        FlatButton(panel, QText(key.control), "", name,
                    key.black ? QRect(8 + kKeyWidth * white - kBlackKeyWidth / 2, 4, kBlackKeyWidth, kKeyHeight)
                              : QRect(8 + kKeyWidth * white, 31, kKeyWidth - 1, kKeyHeight));
     button->setCheckable(true);
@@ -149,11 +149,11 @@ void TfrmPercSet::BuildParameterPanel(QWidget* frame) {
   // The slider family: one mechanism for the five rows of the table.
   int y = kParamRowTop;
   for (const PercSetSlider& row : kPercSetSliders) {
-    Caption(panel, "lbl" + Q(row.control.substr(3)), Q(Tr("dazur", row.caption)), QRect(8, y, 110, 14));
-    QLabel* value = widgets::ValueLabel(panel, Q(row.label), Q(Tr("dazur", row.caption)), "0", QRect(122, y, 56, 14),
+    Caption(panel, "lbl" + QText(row.control.substr(3)), QText(Tr("dazur", row.caption)), QRect(8, y, 110, 14));
+    QLabel* value = widgets::ValueLabel(panel, QText(row.label), QText(Tr("dazur", row.caption)), "0", QRect(122, y, 56, 14),
                                         Qt::AlignRight | Qt::AlignVCenter);
     auto* slider = new widgets::TSlider(Qt::Horizontal, panel);
-    Name(slider, Q(row.control), Q(Tr("dazur", row.caption)));
+    Name(slider, QText(row.control), QText(Tr("dazur", row.caption)));
     slider->setGeometry(8, y + 15, 170, 17);
     slider->SetRange(row.min, row.max);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
@@ -215,7 +215,7 @@ void TfrmPercSet::FormActivate() {
 
 void TfrmPercSet::ShowNoteC() {
   keys_->button(0)->setChecked(true);
-  lblNote_->setText(Q(kNoteKeys[0].name));
+  lblNote_->setText(QText(kNoteKeys[0].name));
   curNoteName_ = lblNote_->text();
   state_.CurNote = 0;
   ShowPercSetEntry(state_.CurNote);

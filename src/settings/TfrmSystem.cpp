@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 
 #include "app/ErrorGuard.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 
 namespace dazur {
@@ -12,9 +13,6 @@ using widgets::Caption;
 using widgets::FlatButton;
 using widgets::Name;
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-// A text of the parameter table, in the user's language.
-QString Translated(std::string_view s) { return Q(Tr("dazur", s)); }
 
 // The three-by-three grid: the system channel top left, then the switches row by row.
 constexpr int kPanelWidth = 136, kPanelHeight = 52, kGap = 6, kGridX = 6, kGridY = 30;
@@ -71,13 +69,13 @@ void TfrmSystem::BuildWindow() {
   // Each pair in its own panel, so that it is a group of its own and no other button's partner.
   for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
     const SystemSwitch& row = kSystemSwitches[pair];
-    QFrame* panel = widgets::FlatPanel(frame, Q(row.panel), GridPlace(row.panel));
-    Caption(panel, "lbl" + Q(row.panel.substr(3)), Translated(row.caption), QRect(4, 4, kPanelWidth - 8, 16),
+    QFrame* panel = widgets::FlatPanel(frame, QText(row.panel), GridPlace(row.panel));
+    Caption(panel, "lbl" + QText(row.panel.substr(3)), TableText(row.caption), QRect(4, 4, kPanelWidth - 8, 16),
             Qt::AlignCenter);
     for (const std::uint8_t value : {std::uint8_t{1}, std::uint8_t{0}}) {
       const SwitchButton& b = value == 1 ? row.on : row.off;
-      auto* button = new QRadioButton(Translated(b.caption), panel);
-      Name(button, Q(b.control), Translated(row.caption) + " " + Translated(b.caption));
+      auto* button = new QRadioButton(TableText(b.caption), panel);
+      Name(button, QText(b.control), TableText(row.caption) + " " + TableText(b.caption));
       button->setGeometry(value == 1 ? 14 : 74, 26, 56, 17);
       connect(button, &QRadioButton::toggled, this, Guarded([this, &row, value](bool checked) {
                 if (checked) SwitchChosen(row, value);

@@ -110,7 +110,7 @@ TEST(TranslationTest, EveryTextOfTheCodeHasAFinishedEnglishTranslation) {
 // variable hides every text handed to it, and they stay German in the English program.
 TEST(TranslationTest, EveryTranslateCallNamesItsTextInPlace) {
   const QRegularExpression call(R"((?<![\w.>])(?:QCoreApplication::translate|TrQ)\(\s*[^,()]+,\s*+(?!")[^)]*\))");
-  const QStringList allowed = {"app/TrQ.h", "app/Tr.cpp"};  // the helpers themselves
+  const QStringList allowed = {"app/QtText.h", "app/Tr.cpp"};  // the helpers themselves
   int files = 0;
   for (const char* folder : {DAZUR_SOURCE_DIR "/src", DAZUR_SOURCE_DIR "/tools"}) {
     QDirIterator it(folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
