@@ -175,7 +175,7 @@ std::vector<Addition> ItemsFromBytes(std::span<const std::uint8_t> bytes, bool s
   } else if (bytes.size() == kPercSetFileSize) {
     item = PercSetItem(ParsePercSet(bytes));
   } else {
-    throw FileError(kBadContentText);
+    throw FileError(dazur::Tr("dazur", kBadContentText));
   }
   return {{.item = std::move(item), .name = stem, .source = source, .asked = true, .namedAfterFile = true}};
 }

@@ -17,9 +17,11 @@
 #include <optional>
 #include <set>
 
+#include "app/FileAccess.h"
 #include "app/Language.h"
 #include "app/Tr.h"
 #include "editor/WaveLists.h"
+#include "library/LibraryItem.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
 
@@ -233,12 +235,27 @@ class ShownTexts : public test::MainWindowFixture {
     }
     return {};
   }
+  // A file the library refuses on import: the reason comes from the core as well.
+  static std::string RefusedFileText() {
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "broken.dzr";
+    QFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly) || out.write("junk") != 4) return "(not written)";
+    out.close();
+    try {
+      library::ReadItems(file);
+    } catch (const FileError& error) {
+      return error.Text();
+    }
+    return "(not refused)";
+  }
 };
 
 TEST_F(ShownTexts, WithoutATranslatorTheWindowsShowTheGermanTexts) {
   Open(true);
   for (const Shown& s : kSample) EXPECT_EQ(Read(s).toStdString(), s.german) << s.object << "." << s.property;
   EXPECT_EQ(MissingListText(), "Datei NoSuchList kann nicht geöffnet werden");
+  EXPECT_EQ(RefusedFileText(), "Ungültiges Dateiformat");
   EXPECT_EQ(HelperTexts().join(" | ").toStdString(),
             "Speichern | dazur Dateien *.dzr (*.dzr) | Keine MIDI-Ports gewählt.");
 }
@@ -254,6 +271,7 @@ TEST_F(ShownTexts, WithTheEnglishTranslatorEveryWindowIsBuiltInEnglish) {
   Open(true);
   for (const Shown& s : kSample) EXPECT_EQ(Read(s).toStdString(), s.english) << s.object << "." << s.property;
   EXPECT_EQ(MissingListText(), "File NoSuchList cannot be opened");
+  EXPECT_EQ(RefusedFileText(), "Invalid file format");
   EXPECT_EQ(HelperTexts().join(" | ").toStdString(), "Save | dazur files *.dzr (*.dzr) | No MIDI ports chosen.");
   RemoveTranslators();
   EXPECT_EQ(MissingListText(), "Datei NoSuchList kann nicht geöffnet werden") << "taken back";
