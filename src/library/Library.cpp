@@ -1,6 +1,5 @@
 #include "library/Library.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStandardPaths>

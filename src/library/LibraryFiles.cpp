@@ -1,6 +1,5 @@
 #include "library/LibraryFiles.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <optional>

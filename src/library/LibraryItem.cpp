@@ -1,6 +1,5 @@
 #include "library/LibraryItem.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QString>
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/FileAccess.h"
+#include "app/QtText.h"
 #include "app/Tr.h"
 #include "editor/SoundFiles.h"
 
@@ -61,7 +61,7 @@ std::vector<Addition> SplitSyx(const backup::SyxContents& contents, const std::s
   if (!open.empty()) {
     const auto& [set, pending] = *open.begin();
     const auto notes = std::count(pending.second.begin(), pending.second.end(), true);
-    throw FileError(QCoreApplication::translate("Library", "Perc.Set %1 ist unvollständig (%2 von 12 Noten)")
+    throw FileError(TrQ("Library", "Perc.Set %1 ist unvollständig (%2 von 12 Noten)")
                         .arg(set)
                         .arg(notes)
                         .toStdString());
@@ -223,7 +223,7 @@ std::string FileNameOf(const std::string& name) {
   }
   // Room for a number and the extension within the usual 255 bytes.
   while (text.toUtf8().size() > 200) text.chop(1);
-  if (text.isEmpty() || text == "." || text == "..") text = QCoreApplication::translate("Library", "Ohne Namen");
+  if (text.isEmpty() || text == "." || text == "..") text = TrQ("Library", "Ohne Namen");
   if (text.startsWith('.')) text.prepend('_');  // no hidden files
   return text.toStdString();
 }

@@ -1,6 +1,5 @@
 #include "monitor/MessageMeaning.h"
 
-#include <QCoreApplication>
 
 #include "app/ReplyHeaders.h"
 #include "app/SysexProtocol.h"
