@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/Application.h"
 #include "app/ErrorGuard.h"
+#include "e2e/DeviceProcess.h"
 #include "e2e/JackReceiver.h"
 #include "editor/TfrmMain.h"
 #include "midi/RtMidiBackend.h"
@@ -54,6 +56,29 @@ class EditorOnJack : public testing::Test {
   QStringList errors;
   TDeviceState state;
   std::unique_ptr<Application> app;
+};
+
+// The same with a dazur-device of its own for each test, started before the test and stopped
+// after it; no error box may have come up meanwhile.
+class EditorWithDevice : public EditorOnJack {
+ protected:
+  explicit EditorWithDevice(std::string deviceName) : deviceName_(std::move(deviceName)) {}
+  void SetUp() override {
+    EditorOnJack::SetUp();
+    if (IsSkipped()) return;
+    device = std::make_unique<DeviceProcess>(deviceName_ + "-" + std::to_string(getpid()));
+    ASSERT_TRUE(device->Ready());
+  }
+  void TearDown() override {
+    EditorOnJack::TearDown();
+    device.reset();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+  }
+
+  std::unique_ptr<DeviceProcess> device;
+
+ private:
+  std::string deviceName_;
 };
 
 }  // namespace dazur::test

@@ -17,26 +17,14 @@
 namespace dazur {
 namespace {
 
-class MonitorAndSearchE2e : public test::EditorOnJack {
+class MonitorAndSearchE2e : public test::EditorWithDevice {
  protected:
-  void SetUp() override {
-    EditorOnJack::SetUp();
-    if (IsSkipped()) return;
-    device = std::make_unique<test::DeviceProcess>("dazur-e2e-watched-" + std::to_string(getpid()));
-    ASSERT_TRUE(device->Ready());
-  }
-  void TearDown() override {
-    EditorOnJack::TearDown();
-    device.reset();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-  }
+  MonitorAndSearchE2e() : EditorWithDevice("dazur-e2e-watched") {}
   TfrmMain& Start(const std::string& in, const std::string& out) {
     TfrmMain& w = EditorOnJack::Start(in, out, "dazur-e2e-watcher");
     w.show();
     return w;
   }
-
-  std::unique_ptr<test::DeviceProcess> device;
 };
 
 TEST_F(MonitorAndSearchE2e, GeraetSuchenFindsDazurDeviceAndOkConnectsToIt) {

@@ -15,23 +15,16 @@
 namespace dazur {
 namespace {
 
-class SettingsWindowsE2e : public test::EditorOnJack {
+class SettingsWindowsE2e : public test::EditorWithDevice {
  protected:
+  SettingsWindowsE2e() : EditorWithDevice("dazur-e2e-settings") {}
   void SetUp() override {
-    EditorOnJack::SetUp();
-    if (IsSkipped()) return;
-    device = std::make_unique<test::DeviceProcess>("dazur-e2e-settings-" + std::to_string(getpid()));
-    ASSERT_TRUE(device->Ready());
+    EditorWithDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     Start(device->OutPort(), device->InPort(), "dazur-e2e-settings");
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion == "1.25"; }, 3000)) << "identity reply";
   }
-  void TearDown() override {
-    EditorOnJack::TearDown();
-    device.reset();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-  }
 
-  std::unique_ptr<test::DeviceProcess> device;
   const device::SimulatedDevice factory;  // what the device holds after its start
 };
 
