@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QTimer>
+#include <utility>
 
 #include "app/AfterFirstPaint.h"
 #include "app/ErrorGuard.h"
@@ -52,6 +55,9 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
   // Steps made while a mouse button is held belong to one gesture, however slowly it moves.
   edits.GestureHeld = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
   edits.OnHistoryChanged = [this] { HistoryChanged(); };
+  // The windows show placeholders until the device told its values: undo must not send them.
+  edits.ForgetAll();
+  edits.OnRefused = [this](const std::string& text) { Say(QString::fromStdString(text)); };
   library_ = std::make_unique<library::LibraryKeeper>(library::Library::DefaultFile(), main_->Settings());
   incoming_.OnSoundReplaced = [this, &edits](int part, const SoundPartRecord& before) {
     edits.SoundReplaced(part, before);
@@ -78,25 +84,27 @@ Application::Application(TDeviceState& state, std::shared_ptr<midi::MidiOutBacke
       .backedUp = [this](const QString& fileName, const backup::DeviceBackup& backup) {
         library_->Keep(library::FromFile(library::BackupItem(backup), QFile::encodeName(fileName).toStdString()));
       },
+      .editSerial = [this] { return main_->Edits().Serial(); },
+      .synced = [this](const backup::BackupItem& item, const backup::DeviceBackup& arrived,
+                       std::uint64_t askedAt) { TakeSynced(item, arrived, askedAt); },
+      .compared = [this](const backup::BackupResult& result) { WeighReconnected(result); },
+      .userBusy = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; },
+      .unknown = [this] { return QString::fromStdString(main_->Edits().UnknownText()); },
   });
   ConnectLibrary();
   incoming_.Intercept = [this](const std::uint8_t* bytes, std::uint16_t count) {
     return transfers_->Take(bytes, count);
   };
   main_->Protocol().BeforeSend = [this] { transfers_->GiveWay(); };
+  main_->Protocol().BeforeIdentityRequest = [this] { transfers_->StopSync(); };
   // The MIDI setup closes the ports: a sync must not go on asking through them.
-  QObject::connect(main_.get(), &TfrmMain::MidiSetupOpening, main_.get(), [this] { transfers_->GiveWay(); });
-  // Once the device said who it is (at start, after a reconnect, after new ports), the windows
-  // are filled with its values; after the reply has been handled, not inside it.
-  incoming_.OnDeviceIdentified = [this] {
-    if (main_->Settings().ReadSetting("AutoSync") == "0") return;
-    QTimer::singleShot(0, main_.get(), [this] {
-      RunGuarded([this] {
-        main_->ReleaseCompare();
-        transfers_->Sync();
-      });
-    });
-  };
+  QObject::connect(main_.get(), &TfrmMain::MidiSetupOpening, main_.get(), [this] { transfers_->StopSync(); });
+  QObject::connect(main_.get(), &TfrmMain::PortsOpened, main_.get(), [this] { PortsOpened(); });
+  QObject::connect(main_.get(), &TfrmMain::LinkBack, main_.get(), [this](bool firstTime) {
+    reconnected_ = !firstTime;
+    if (!firstTime) Say(QCoreApplication::translate("Application", "Wieder verbunden"));
+  });
+  incoming_.OnDeviceIdentified = [this] { DeviceIdentified(); };
   // Closing the main window ends the program: the windows beside it go with it, so none is
   // left on screen with the program still running behind it.
   QObject::connect(main_.get(), &QDialog::finished, main_.get(), [this] {
@@ -199,6 +207,122 @@ void Application::UseFoundDevice(const DevicePair& pair, int attempt) {
   }
 }
 
+void Application::Say(const QString& text) {
+  main_->StatusBar()->SetPanelText(3, text);
+  main_->StatusBar()->setToolTip(text);
+}
+
+void Application::PortsOpened() {
+  const std::string ports = state_.MidiInName + "\n" + state_.MidiOutName;
+  if (ports == historyPorts_) return;
+  const bool first = historyPorts_.empty();
+  historyPorts_ = ports;
+  historyIdentity_.clear();
+  if (first) return;
+  // Nothing of the old device's history may reach this one, nor its values count as this one's.
+  const bool hadHistory = main_->Edits().history().Size() > 0;
+  main_->Edits().StartAnew();
+  reconnected_ = false;
+  if (hadHistory) Say(QCoreApplication::translate("Application", "Anderes Gerät: der Verlauf beginnt neu"));
+}
+
+void Application::DeviceIdentified() {
+  // The same ports may lead to another device (a cable moved): its identity tells.
+  const std::string& identity = state_.ReceivedHex;
+  if (!historyIdentity_.empty() && identity != historyIdentity_) {
+    const bool hadHistory = main_->Edits().history().Size() > 0;
+    main_->Edits().StartAnew();
+    reconnected_ = false;
+    if (hadHistory) Say(QCoreApplication::translate("Application", "Anderes Gerät: der Verlauf beginnt neu"));
+  }
+  historyIdentity_ = identity;
+  const backup::DeviceTransfers::SyncMode mode =
+      std::exchange(reconnected_, false) ? backup::DeviceTransfers::SyncMode::Compare
+                                         : backup::DeviceTransfers::SyncMode::Take;
+  if (main_->Settings().ReadSetting("AutoSync") == "0") return;
+  // Once the device said who it is (at start, after a reconnect, after new ports), the windows
+  // are filled with its values; after the reply has been handled, not inside it.
+  QTimer::singleShot(0, main_.get(), [this, mode] {
+    RunGuarded([this, mode] {
+      main_->ReleaseCompare();
+      transfers_->Sync(mode);
+    });
+  });
+}
+
+void Application::TakeSynced(const backup::BackupItem& item, const backup::DeviceBackup& arrived,
+                             std::uint64_t askedAt) {
+  DeviceEdits& edits = main_->Edits();
+  switch (item.kind) {
+    case kReplySystem:
+      if (const auto block = arrived.System()) edits.TakeSystem(*block, askedAt);
+      if (frmSystem_) frmSystem_->ShowSystemQuietly();
+      break;
+    case kReplyEffects:
+      if (const auto block = arrived.Effects()) edits.TakeEffects(*block, askedAt);
+      if (frmEffect_) frmEffect_->ShowEffects();
+      break;
+    case kReplySound: {
+      const int part = item.number;
+      if (part < kKick || part > kBass || !arrived.sounds.at(part - 1u)) return;
+      edits.TakeSound(part, *arrived.sounds.at(part - 1u), askedAt);
+      if (part == state_.CurrentPart) main_->RefreshSoundPanel();
+      if (frmMixer_) frmMixer_->FormShow();
+      break;
+    }
+    default:
+      return;
+  }
+  main_->HistoryChanged();
+  if (frmHistory_) frmHistory_->HistoryChanged();
+}
+
+void Application::WeighReconnected(const backup::BackupResult& result) {
+  TDeviceState told = state_;
+  const backup::TakenParts taken = backup::TakeFetched(result.backup, told, PercSetShown());
+  const bool differs = told.PartRecords != state_.PartRecords || told.EffectBlock != state_.EffectBlock ||
+                       told.SystemBlock != state_.SystemBlock;
+  DeviceEdits& edits = main_->Edits();
+  auto know = [&] {
+    for (int part = kKick; part <= kBass; ++part) {
+      if (taken.sounds.at(part - 1u)) edits.KnowSound(part);
+    }
+    if (taken.effects) edits.KnowEffects();
+    if (taken.system) edits.KnowSystem();
+  };
+  if (!differs) {
+    know();
+    return;
+  }
+  QMessageBox box(QMessageBox::Question, "dazur",
+                  QCoreApplication::translate("Application", "Das Gerät hat andere Werte als der Editor."),
+                  QMessageBox::NoButton, main_.get());
+  QPushButton* send =
+      box.addButton(QCoreApplication::translate("Application", "Editor-Stand senden"), QMessageBox::AcceptRole);
+  QPushButton* take =
+      box.addButton(QCoreApplication::translate("Application", "Gerätestand übernehmen"), QMessageBox::RejectRole);
+  box.setDefaultButton(send);
+  box.setEscapeButton(send);
+  if (ChooseOnReconnect) {
+    ChooseOnReconnect() ? send->click() : take->click();
+  } else {
+    box.exec();
+  }
+  if (box.clickedButton() == take) {
+    // One entry: undo gives the editor's values back to the device.
+    const TDeviceState before = state_;
+    backup::TakeFetched(result.backup, state_, PercSetShown());
+    edits.DeviceReplaced(before, PercSetShown(), EditCause::DeviceTaken);
+    know();
+    ShowTaken(taken);
+    HistoryChanged();
+    return;
+  }
+  // The editor's records go to the device, as a restore sends them; what the device sends back
+  // of them later is what the editor holds.
+  transfers_->SendEditorState();
+}
+
 void Application::CreateOtherWindows() {
   if (!windows_.empty()) return;
   // In the order of creation of the original windows; each exists once for the whole run.
@@ -285,7 +409,10 @@ void Application::ShowTaken(const backup::TakenParts& taken) {
     if (!taken.sounds[static_cast<std::size_t>(part - 1)]) continue;
     // The device's own sound now: what compare plays against the edits to come.
     edits.SetReference(part, state_.PartRecord(part));
+    edits.KnowSound(part);
   }
+  if (taken.effects) edits.KnowEffects();
+  if (taken.system) edits.KnowSystem();
   main_->RefreshSoundPanel();
   main_->HistoryChanged();
   if (frmMixer_) frmMixer_->FormShow();
@@ -370,9 +497,11 @@ void Application::PercSetChanged() {
 }
 
 void Application::ShowSystem() {
+  main_->Edits().KnowSystem();
   if (frmSystem_) frmSystem_->ShowSystem();
 }
 void Application::ShowEffects() {
+  main_->Edits().KnowEffects();
   if (frmEffect_) frmEffect_->ShowEffects();
 }
 void Application::ShowPercSetEntry(std::uint8_t slot) {

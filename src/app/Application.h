@@ -59,6 +59,9 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   // The window itself, hidden or shown; nullptr for one that does not exist.
   widgets::TBorderlessWindow* WindowOf(Window window) const;
 
+  // Tests answer "Das Gerät hat andere Werte als der Editor." here: true sends the editor's values.
+  std::function<bool()> ChooseOnReconnect;
+
   void ShowWindow(Window window) override;
   void BackupDevice() override;
   void RestoreDevice() override;
@@ -93,6 +96,16 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   void ConnectLibrary();
   // False where nothing went to the device (a restore declined).
   bool Audition(const library::Item& item);
+  // Ports that name another device than the history's: its history starts anew.
+  void PortsOpened();
+  // The device said who it is, in answer to the program's own question.
+  void DeviceIdentified();
+  // One item of the start-up sync arrived: taken over what the user changed meanwhile.
+  void TakeSynced(const backup::BackupItem& item, const backup::DeviceBackup& arrived, std::uint64_t askedAt);
+  // After a reconnect: the device's values against the editor's; where they differ the user
+  // chooses which stand.
+  void WeighReconnected(const backup::BackupResult& result);
+  void Say(const QString& text);
 
   OtherWindows otherWindows_;
   TDeviceState& state_;
@@ -114,6 +127,11 @@ class Application final : public DeviceViews, public WindowOpener, public EditVi
   std::unique_ptr<backup::DeviceTransfers> transfers_;
   std::unique_ptr<DeviceSearch> firstSearch_;
   std::unique_ptr<library::LibraryKeeper> library_;
+  // The device whose history this is: its ports and its identity reply.
+  std::string historyPorts_;
+  std::string historyIdentity_;
+  // The link came back after a loss: the next identity reply weighs the device's values.
+  bool reconnected_ = false;
 };
 
 }  // namespace dazur

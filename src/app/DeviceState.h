@@ -72,6 +72,9 @@ struct TDeviceState {
   std::uint8_t ChosenPercSet = 0;
   // The set the last perc set request asked for: a dump of any other set is not taken for it.
   std::uint8_t RequestedPercSet = 0;
+  // An identity request went out and its reply has not come: only that reply is taken, so that
+  // replies nobody asked for change nothing.
+  bool IdentityAsked = false;
 };
 
 }  // namespace dazur

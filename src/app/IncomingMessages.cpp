@@ -1,6 +1,7 @@
 #include "app/IncomingMessages.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/ReplyHeaders.h"
 #include "midi/TMidiInput.h"
@@ -67,6 +68,8 @@ bool IncomingMessages::Handle(const std::uint8_t* bytes, std::uint16_t count) {
     if (kind.expected != state_.ExpectedReply) continue;
     const std::uint8_t number = kind.expected == kReplyPercSet ? state_.RequestedPercSet : state_.CurrentPart;
     if (!CarriesReplyHeader(kind.expected, number, bytes, count)) return false;
+    // One reply per question: a second one, or one nobody asked for, changes nothing.
+    if (kind.expected == kReplyIdentity && !std::exchange(state_.IdentityAsked, false)) return false;
     state_.ReceivedHex = HexText(bytes, count);
     (this->*kind.parse)(state_.ReceivedHex);
     if (OnReplyTaken) OnReplyTaken();

@@ -1,5 +1,7 @@
 #include "app/LinkWatch.h"
 
+#include <utility>
+
 #include "midi/TMidiInput.h"
 #include "midi/TMidiOutput.h"
 
@@ -59,6 +61,8 @@ void LinkWatch::PortLost() {
 
 void LinkWatch::Poll() {
   bool back = false;
+  // Waited for since the start rather than lost: the device is new to the editor.
+  firstTime_ = firstTime_ || output_.Awaited() || input_.Awaited();
   if (output_.IsLost()) back = output_.Reconnect() || back;
   if (input_.IsLost()) back = input_.Reconnect() || back;
   if (output_.IsLost() || input_.IsLost()) {
@@ -69,16 +73,21 @@ void LinkWatch::Poll() {
   noReply_ = false;
   Show();
   // Not after a close of a lost port (the MIDI setup closes both): nothing is there to ask.
-  if (back && OnReconnected) OnReconnected();
+  const bool firstTime = std::exchange(firstTime_, false);
+  if (back && OnReconnected) OnReconnected(firstTime);
 }
 
 void LinkWatch::Show() {
   // One line for the link: a lost output first, since edits go there.
   std::string text;
+  auto lost = [](const auto& port) {
+    return port.Awaited() ? Arg(Tr("dazur", kAwaitedText), {port.ProductName()})
+                          : port.ProductName() + Tr("dazur", kLinkLostSuffix);
+  };
   if (output_.IsLost()) {
-    text = output_.ProductName() + Tr("dazur", kLinkLostSuffix);
+    text = lost(output_);
   } else if (input_.IsLost()) {
-    text = input_.ProductName() + Tr("dazur", kLinkLostSuffix);
+    text = lost(input_);
   } else if (noPorts_) {
     text = Tr("dazur", kNoPortsText);
   } else if (noReply_) {

@@ -19,6 +19,7 @@ class TMidiOutput;
 // Shown translated; the suffix follows the device's name in every language.
 inline constexpr const char* kLinkLostSuffix = DAZUR_TR_NOOP("dazur", " getrennt");
 inline constexpr const char* kNoReplyText = DAZUR_TR_NOOP("dazur", "keine Antwort");
+inline constexpr const char* kAwaitedText = DAZUR_TR_NOOP("dazur", "Warte auf %1");
 inline constexpr const char* kNoPortsText = DAZUR_TR_NOOP("dazur", "Keine MIDI-Ports gewählt");
 
 class LinkWatch {
@@ -38,8 +39,9 @@ class LinkWatch {
   void RequestNotSent();  // a request stayed home: no ports are chosen
   void PortsChosen();     // the user chose ports anew: what was said of the old ones is gone
 
-  // Raised when the last lost port is back by reconnecting (not when it was closed instead).
-  std::function<void()> OnReconnected;
+  // Raised when the last lost port is back by reconnecting (not when it was closed instead);
+  // firstTime when the ports were only waited for and never connected before.
+  std::function<void(bool firstTime)> OnReconnected;
 
  private:
   void PortLost();
@@ -53,6 +55,7 @@ class LinkWatch {
   QTimer reply_;
   bool noReply_ = false;
   bool noPorts_ = false;
+  bool firstTime_ = false;
   std::string shown_;
 };
 

@@ -104,9 +104,10 @@ void SysexProtocol::SendRaw(std::span<const std::uint8_t> message) {
 
 void SysexProtocol::RequestIdentity() {
   if (!PortsChosen()) return;
-  if (BeforeSend) BeforeSend();
+  if (BeforeIdentityRequest) BeforeIdentityRequest();
   state_.ExpectedReply = kReplyIdentity;
   SendRaw(sysex::kIdentityRequest);
+  state_.IdentityAsked = true;
   if (OnRequestSent) OnRequestSent();
 }
 

@@ -71,6 +71,9 @@ class SysexProtocol {
   // Raised before an edit, a dump request or the identity request goes out: a background fetch
   // of the device gives way to what the user does, so that nothing it fetched can overwrite it.
   std::function<void()> BeforeSend;
+  // Raised before the identity request goes out, in place of BeforeSend: whatever was fetched
+  // from the ports before is over, since the reply starts a fetch of its own.
+  std::function<void()> BeforeIdentityRequest;
   // Raised after a dump request or the identity request went out: a reply is due.
   std::function<void()> OnRequestSent;
   // Raised when a dump request stayed home because a port is "None": the user asked for

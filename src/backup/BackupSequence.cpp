@@ -83,6 +83,10 @@ void BackupSequence::Start() {
 }
 
 void BackupSequence::Ask() {
+  if (held_) {
+    askWhenResumed_ = true;
+    return;
+  }
   attempts_ = 0;
   if (OnProgress) OnProgress(current_ + 1, items_.size(), items_[current_]);
   if (running_) SendCurrent();
@@ -106,6 +110,10 @@ bool BackupSequence::SendCurrent() {
 
 void BackupSequence::TimedOut() {
   if (!running_) return;
+  if (held_) {
+    resendWhenResumed_ = true;
+    return;
+  }
   const BackupItem item = items_[current_];
   if (attempts_ < 2) {
     if (OnRetry) OnRetry(item);
@@ -123,6 +131,7 @@ bool BackupSequence::Take(const std::uint8_t* bytes, std::size_t count) {
   const BackupItem item = items_[current_];
   if (!Store(item, bytes, count)) return false;
   timer_.stop();
+  resendWhenResumed_ = false;
   ++current_;
   if (OnItemDone) OnItemDone(item, true);
   if (running_) Continue();
@@ -144,7 +153,25 @@ void BackupSequence::Cancel() {
   Finish();
 }
 
+void BackupSequence::Hold() { held_ = running_; }
+
+void BackupSequence::Resume() {
+  if (!held_) return;
+  held_ = false;
+  if (askWhenResumed_) {
+    askWhenResumed_ = false;
+    Ask();
+  } else if (resendWhenResumed_) {
+    resendWhenResumed_ = false;
+    // The wait ran out while held: the request is asked once more, counted afresh.
+    attempts_ = 0;
+    SendCurrent();
+  }
+}
+
 void BackupSequence::Finish() {
+  held_ = false;
+  askWhenResumed_ = resendWhenResumed_ = false;
   timer_.stop();
   running_ = false;
   const BackupResult result = std::move(result_);

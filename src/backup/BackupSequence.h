@@ -66,6 +66,13 @@ class BackupSequence {
   bool Take(const std::uint8_t* bytes, std::size_t count);
   // Ends the sequence now; what arrived is kept and the rest counts as missing.
   void Cancel();
+  // No further request goes out until Resume: the reply awaited now is still taken when it
+  // comes, and a wait that runs out meanwhile is neither retried nor given up until then.
+  void Hold();
+  void Resume();
+  bool Held() const { return held_; }
+  // What arrived so far.
+  const DeviceBackup& Fetched() const { return result_.backup; }
   bool Running() const { return running_; }
   std::size_t Total() const { return items_.size(); }
 
@@ -94,6 +101,10 @@ class BackupSequence {
   std::size_t current_ = 0;  // the item awaited; past the last one once all are done
   int attempts_ = 0;
   bool running_ = false;
+  bool held_ = false;
+  // What Resume must do: ask for the next item, or ask again for the one whose wait ran out.
+  bool askWhenResumed_ = false;
+  bool resendWhenResumed_ = false;
   BackupResult result_;
 };
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 #include "app/LinkWatch.h"
 #include "app/Tr.h"
@@ -55,11 +56,13 @@ bool DeviceTransfers::Take(const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
-void DeviceTransfers::Sync() {
+void DeviceTransfers::Sync(SyncMode mode) {
   if (Running() || !links_.protocol.PortsChosen()) return;
   syncing_ = true;
+  syncMode_ = mode;
   backup_ = std::make_unique<BackupSequence>(
       [this](std::span<const std::uint8_t> payload) {
+        askedAt_ = links_.editSerial ? links_.editSerial() : 0;
         sendingOwn_ = true;
         try {
           links_.protocol.SendRequest(payload);
@@ -71,10 +74,40 @@ void DeviceTransfers::Sync() {
       },
       DeviceSettingsItems(), SyncReplyTimeout);
   backup_->OnFinished = [this](const BackupResult& result) { SyncFinished(result); };
+  // Each item is taken as it arrives: a user who acts meanwhile edits on top of it.
+  backup_->OnItemDone = [this](const BackupItem& item, bool received) {
+    if (received && syncMode_ == SyncMode::Take && links_.synced) links_.synced(item, backup_->Fetched(), askedAt_);
+  };
   backup_->Start();
 }
 
 void DeviceTransfers::GiveWay() {
+  if (!syncing_ || sendingOwn_ || !backup_) return;
+  backup_->Hold();
+  if (!resume_) {
+    resume_ = std::make_unique<QTimer>();
+    resume_->setSingleShot(true);
+    QObject::connect(resume_.get(), &QTimer::timeout, [this] { ResumeSync(); });
+  }
+  resume_->start(SyncResumeAfter);
+  const QString unknown = links_.unknown ? links_.unknown() : QString();
+  if (!unknown.isEmpty() && links_.say) {
+    links_.say(tr("Noch nicht vom Gerät: %1").arg(unknown));
+    saidUnknown_ = true;
+  }
+}
+
+void DeviceTransfers::ResumeSync() {
+  if (!syncing_ || !backup_) return;
+  if (links_.userBusy && links_.userBusy()) {
+    resume_->start(SyncResumeAfter);
+    return;
+  }
+  backup_->Resume();
+}
+
+void DeviceTransfers::StopSync() {
+  if (resume_) resume_->stop();
   if (syncing_ && !sendingOwn_ && backup_) backup_->Cancel();
 }
 
@@ -82,10 +115,20 @@ void DeviceTransfers::SyncFinished(const BackupResult& result) {
   // Raised from inside the sequence: it goes once its call has returned.
   QTimer::singleShot(0, [done = std::shared_ptr<BackupSequence>(std::move(backup_))] {});
   syncing_ = false;
-  const TakenParts taken = TakeFetched(result.backup, links_.state, kPercSets);
-  if (taken.Any() && links_.show) links_.show(taken);
-  // Given way to the user: whatever the user asked for speaks for itself.
-  if (result.cancelled || result.Complete() || !links_.say) return;
+  if (resume_) resume_->stop();
+  if (syncMode_ == SyncMode::Compare) {
+    if (links_.compared) links_.compared(result);
+    return;
+  }
+  if (!links_.say) return;
+  if (result.Complete()) {
+    // What was said of the parts not yet known is over.
+    if (std::exchange(saidUnknown_, false)) links_.say(QString());
+    return;
+  }
+  saidUnknown_ = false;
+  // Stopped for a backup, a restore or new ports: what comes next speaks for itself.
+  if (result.cancelled) return;
   QString missing;
   for (const BackupItem& item : result.missing) {
     missing += (missing.isEmpty() ? "" : ", ") + QString::fromStdString(ItemName(item));
@@ -96,7 +139,7 @@ void DeviceTransfers::SyncFinished(const BackupResult& result) {
 
 void DeviceTransfers::Backup() {
   // The user's backup takes the place of a sync that runs.
-  GiveWay();
+  StopSync();
   if (Running()) return;
   if (!links_.protocol.PortsChosen()) throw std::runtime_error(tr("Keine MIDI-Ports gewählt").toStdString());
   const QString name = "dazur-backup-" + QDate::currentDate().toString(Qt::ISODate) + ".syx";
@@ -144,7 +187,7 @@ void DeviceTransfers::Backup() {
 }
 
 void DeviceTransfers::Restore() {
-  GiveWay();
+  StopSync();
   if (Running()) return;
   const QString fileName = links_.dialogs.AskOpen(tr("Gerät wiederherstellen"), FileKind::Syx, FileFolder::Backups);
   if (fileName.isEmpty()) return;
@@ -153,11 +196,32 @@ void DeviceTransfers::Restore() {
 }
 
 bool DeviceTransfers::RestoreContents(const SyxContents& contents) {
+  StopSync();
   if (Running()) return false;
   if (contents.messages.empty()) {
     throw std::runtime_error(tr("Die Datei enthält nichts für das Gerät.").toStdString());
   }
   if (!Ask(tr("Alle Einstellungen des Geräts werden überschrieben. Fortfahren?"))) return false;
+  return Send(contents, true);
+}
+
+void DeviceTransfers::SendEditorState() {
+  StopSync();
+  if (Running()) return;
+  DeviceBackup backup;
+  backup.SetSystem(links_.state.SystemBlock);
+  backup.SetEffects(links_.state.EffectBlock);
+  for (int part = kKick; part <= kBass; ++part) {
+    SoundDumpParameters sound;
+    const SoundPartRecord& record = links_.state.PartRecord(part);
+    std::copy(record.begin() + 1, record.end(), sound.begin());
+    backup.sounds.at(part - 1u) = sound;
+  }
+  SyxContents contents{.backup = backup, .messages = BackupMessages(backup)};
+  if (Send(contents, false) && links_.say) links_.say(tr("Editor-Stand gesendet"));
+}
+
+bool DeviceTransfers::Send(const SyxContents& contents, bool record) {
 
   RestoreSequence restore([this](std::span<const std::uint8_t> message) { links_.protocol.SendRaw(message); },
                           contents.messages, SendPause(links_.settings));
@@ -183,9 +247,10 @@ bool DeviceTransfers::RestoreContents(const SyxContents& contents) {
   const std::span<const Message> sent(contents.messages.data(), result.sent);
   const TDeviceState before = links_.state;
   const TakenParts taken = TakeSent(BackupOf(sent), links_.state, links_.percSetShown());
-  if (result.sent > 0 && links_.restored) links_.restored(before, links_.percSetShown());
+  if (result.sent > 0 && record && links_.restored) links_.restored(before, links_.percSetShown());
   if (taken.Any() && links_.show) links_.show(taken);
   if (!result.error.empty()) throw std::runtime_error(result.error);
+  if (!record) return result.Complete();
   if (links_.say) {
     links_.say(result.Complete() ? tr("Gerät wiederhergestellt")
                                  : tr("Abbruch: %1 von %2").arg(result.sent).arg(result.total));

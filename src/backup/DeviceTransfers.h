@@ -8,6 +8,7 @@
 // messages come here first.
 #include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -45,22 +46,45 @@ class DeviceTransfers {
     std::function<void(const QString& text)> say;
     // A backup was written to this file.
     std::function<void(const QString& fileName, const DeviceBackup& backup)> backedUp;
+    // The edits' count of changes sent, read as each of the sync's requests leaves.
+    std::function<std::uint64_t()> editSerial;
+    // One item of the sync arrived: the device's values, in answer to a request that left when
+    // the edits' count was askedAt. Taken by the edits, shown by the windows.
+    std::function<void(const BackupItem& item, const DeviceBackup& arrived, std::uint64_t askedAt)> synced;
+    // A comparing sync ended: what the device holds, for the editor to weigh against its own.
+    std::function<void(const BackupResult& result)> compared;
+    // The user is in the middle of something (a mouse button held): the sync waits for its end.
+    std::function<bool()> userBusy;
+    // "Kick, Snare": what the windows know only placeholders of.
+    std::function<QString()> unknown;
   };
   explicit DeviceTransfers(Links links) : links_(std::move(links)) {}
 
   void Backup();
   void Restore();
+  // How a sync uses what it fetched: taken item by item as it arrives (the start, new ports), or
+  // only weighed against the editor's values once all arrived (after a reconnect, where the
+  // editor's values may be the ones the user wants).
+  enum class SyncMode { Take, Compare };
   // Starts the quiet fetch unless a backup or sync runs or no ports are chosen. What arrives is
-  // taken like a backup's (each part's reference, nothing sent back, no history entry); a part
-  // without a reply stays as it was and the status bar says "keine Antwort".
-  void Sync();
-  // Something of the user's own (an edit, a GET, the identity request) is about to go out: a
-  // running sync ends here and takes what arrived, so that the user's edit goes on top of it and
-  // the user's reply is the one taken.
+  // taken (each part's reference, nothing sent back, no history entry); a part without a reply
+  // stays as it was and the status bar says "keine Antwort".
+  void Sync(SyncMode mode = SyncMode::Take);
+  // Something of the user's own (an edit, a GET) is about to go out: a running sync sends no
+  // further request until the user is done, but still takes the reply to the one already sent,
+  // since the user's message goes out after it. Then it fetches the rest.
   void GiveWay();
+  // The ports close, or a backup or restore takes over: a running sync ends here; what arrived
+  // was taken.
+  void StopSync();
+  // How long the user must be idle before a sync that gave way goes on.
+  std::chrono::milliseconds SyncResumeAfter{400};
   // A restore of what a .syx held (read from a file or kept elsewhere): asks once, then sends it.
   // False where nothing was sent: the user said no, or a transfer was already running.
   bool RestoreContents(const SyxContents& contents);
+  // The editor's system, effects and five sounds to the device, paced as a restore, without a
+  // question and without a history entry: the editor's values are the ones that count.
+  void SendEditorState();
   // A message from the input port: true when a running backup or sync took it.
   bool Take(const std::uint8_t* bytes, std::size_t count);
   bool Running() const { return backup_ != nullptr; }
@@ -73,10 +97,17 @@ class DeviceTransfers {
 
  private:
   bool Ask(const QString& question) const;
+  // Sends the messages paced, with a progress dialog; record makes it a restore in the history.
+  bool Send(const SyxContents& contents, bool record);
   void SyncFinished(const BackupResult& result);
+  void ResumeSync();
   Links links_;
   std::unique_ptr<BackupSequence> backup_;
   bool syncing_ = false;
+  SyncMode syncMode_ = SyncMode::Take;
+  std::uint64_t askedAt_ = 0;
+  bool saidUnknown_ = false;
+  std::unique_ptr<QTimer> resume_;
   // The sync's own requests go out through the same protocol and must not make it give way.
   bool sendingOwn_ = false;
 };

@@ -791,6 +791,8 @@ void TfrmMain::OpenPorts() {
       midiOutput_->SetProductName(state_.MidiOutName);
       midiOutput_->OpenPort();
     });
+    // Looked for again and again, as a port whose device went away, until it is there.
+    if (!midiOutput_->IsOpen()) midiOutput_->AwaitDevice(state_.MidiOutName);
   }
   if (state_.MidiInName != kNoPort) {
     attempt([this] {
@@ -798,7 +800,9 @@ void TfrmMain::OpenPorts() {
       midiInput_->OpenPort();
       midiInput_->StartPort();
     });
+    if (!midiInput_->IsOpen()) midiInput_->AwaitDevice(state_.MidiInName);
   }
+  emit PortsOpened();
   if (failed == 1) std::rethrow_exception(first);  // as the port raised it
   if (failed > 1) throw std::runtime_error(told);
 }
@@ -862,7 +866,10 @@ void TfrmMain::WatchLink() {
   protocol_.OnRequestSent = [this] { linkWatch_->RequestSent(); };
   protocol_.OnRequestNotSent = [this] { linkWatch_->RequestNotSent(); };
   // Back on the device: ask who it is, as after a start.
-  linkWatch_->OnReconnected = [this] { RunGuarded([this] { protocol_.RequestIdentity(); }); };
+  linkWatch_->OnReconnected = [this](bool firstTime) {
+    emit LinkBack(firstTime);
+    RunGuarded([this] { protocol_.RequestIdentity(); });
+  };
 }
 
 }  // namespace dazur

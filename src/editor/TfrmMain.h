@@ -128,6 +128,10 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void PartChanged(int part);
   // The MIDI setup opens: the user chooses the ports now.
   void MidiSetupOpening();
+  // The ports named in the state were opened, or are waited for.
+  void PortsOpened();
+  // A lost or awaited device is back on the ports; firstTime when it was never there before.
+  void LinkBack(bool firstTime);
 
  private:
   void BuildWindow();

@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/Tr.h"
 #include "editor/SoundParameters.h"
 #include "settings/EffectParameters.h"
 #include "settings/PercSetParameters.h"
@@ -101,6 +102,7 @@ std::vector<std::uint8_t> DeviceBytes(const TDeviceState& state) {
 
 void DeviceEdits::Record(HistoryEntry entry) {
   entry.last = Now();
+  entry.serial = serial_;
   history_.Record(std::move(entry), Held());
   if (OnHistoryChanged) OnHistoryChanged();
 }
@@ -109,24 +111,37 @@ void DeviceEdits::SetSoundParameter(int part, std::uint8_t wire, std::uint8_t re
   protocol_.SendEdit(SoundEditPayload(static_cast<std::uint8_t>(part), wire, value));
   std::uint8_t& stored = state_.PartRecord(part)[recordByte];
   const std::uint8_t before = stored;
+  const bool unknown = !soundKnown_.at(part - 1u).test(recordByte);
   stored = value;  // only once the send went through
+  WroteSound(part, recordByte);
   Record({.target = {EditSection::Sound, static_cast<std::uint8_t>(part), 0, wire, recordByte},
           .before = before,
-          .after = value});
+          .after = value,
+          .unknownBefore = unknown ? 1u : 0u});
 }
 
 void DeviceEdits::SetEffectParameter(std::uint8_t wire, std::uint8_t blockByte, std::uint8_t value) {
   protocol_.SendEdit(EffectEditPayload(wire, value));
   const std::uint8_t before = state_.EffectBlock.at(blockByte);
+  const bool unknown = !effectsKnown_.test(blockByte);
   state_.EffectBlock[blockByte] = value;
-  Record({.target = {EditSection::Effect, 0, 0, wire, blockByte}, .before = before, .after = value});
+  Wrote(effectsWritten_[blockByte], effectsKnown_, blockByte);
+  Record({.target = {EditSection::Effect, 0, 0, wire, blockByte},
+          .before = before,
+          .after = value,
+          .unknownBefore = unknown ? 1u : 0u});
 }
 
 void DeviceEdits::SetSystemParameter(std::uint8_t wire, std::uint8_t value) {
   protocol_.SendEdit(SystemEditPayload(wire, value));
   const std::uint8_t before = state_.SystemBlock.at(wire);
+  const bool unknown = !systemKnown_.test(wire);
   state_.SystemBlock[wire] = value;
-  Record({.target = {EditSection::System, 0, 0, wire, wire}, .before = before, .after = value});
+  Wrote(systemWritten_.at(wire), systemKnown_, wire);
+  Record({.target = {EditSection::System, 0, 0, wire, wire},
+          .before = before,
+          .after = value,
+          .unknownBefore = unknown ? 1u : 0u});
 }
 
 void DeviceEdits::SetPercSetParameter(std::uint8_t set, std::uint8_t slot, std::uint8_t parameter,
@@ -148,9 +163,14 @@ void DeviceEdits::SetSoundRecord(int part, const SoundPartRecord& record, EditCa
   SendSoundRecord(part, record);
   SoundPartRecord& stored = state_.PartRecord(part);
   auto whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(stored, record));
+  const auto unknown = static_cast<std::uint32_t>((~soundKnown_.at(part - 1u)).to_ulong());
   stored = record;
+  for (std::uint8_t b = 0; b < record.size(); ++b) WroteSound(part, b);
   SetReference(part, record);
-  Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)}, .cause = cause, .whole = whole});
+  Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)},
+          .cause = cause,
+          .whole = whole,
+          .unknownBefore = unknown});
 }
 
 void DeviceEdits::SetPercSet(std::uint8_t set, const PercSet& table, EditCause cause) {
@@ -166,9 +186,12 @@ void DeviceEdits::SoundReplaced(int part, const SoundPartRecord& before) {
     if (OnHistoryChanged) OnHistoryChanged();  // the reference moved all the same
     return;
   }
+  const auto unknown = static_cast<std::uint32_t>((~soundKnown_.at(part - 1u)).to_ulong());
+  KnowSound(part);
   Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)},
           .cause = EditCause::Dump,
-          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(before, state_.PartRecord(part)))});
+          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(before, state_.PartRecord(part))),
+          .unknownBefore = unknown});
 }
 
 void DeviceEdits::PercSetReplaced(std::uint8_t set, const PercSet& before) {
@@ -178,10 +201,12 @@ void DeviceEdits::PercSetReplaced(std::uint8_t set, const PercSet& before) {
           .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(Bytes(before), Bytes(state_.PercSetTable)))});
 }
 
-void DeviceEdits::DeviceReplaced(const TDeviceState& before, std::uint8_t set) {
+void DeviceEdits::DeviceReplaced(const TDeviceState& before, std::uint8_t set, EditCause cause) {
+  const bool unknown = !UnknownText().empty();
   Record({.target = {EditSection::Device, set},
-          .cause = EditCause::FileLoad,
-          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(DeviceBytes(before), DeviceBytes(state_)))});
+          .cause = cause,
+          .whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(DeviceBytes(before), DeviceBytes(state_))),
+          .unknownBefore = unknown ? 1u : 0u});
 }
 
 void DeviceEdits::Audition(int part, const SoundPartRecord& record) { SendSoundRecord(part, record); }
@@ -202,6 +227,16 @@ void DeviceEdits::GoTo(std::size_t target) {
   target = std::min(target, history_.Size());
   const std::size_t from = history_.Index();
   if (target == from) return;
+  // Back past an entry whose value before it the editor never had: that value cannot be sent.
+  for (std::size_t k = target; k < from; ++k) {
+    if (history_.At(k).unknownBefore == 0) continue;
+    if (OnRefused) {
+      const std::string unknown = UnknownText();
+      OnRefused(Arg(Tr("dazur", "Nicht rückgängig: der Wert davor kam nie vom Gerät (%1)"),
+                    {unknown.empty() ? names::PartName(history_.At(k).target.unit) : unknown}));
+    }
+    return;
+  }
 
   // The device as it should be at the target: the state with the entries in between undone or
   // redone, in their order.
@@ -254,12 +289,14 @@ void DeviceEdits::GoTo(std::size_t target) {
           if (image.system[parameter] == state_.SystemBlock[parameter]) break;
           protocol_.SendEdit(SystemEditPayload(parameter, image.system[parameter]));
           state_.SystemBlock[parameter] = image.system[parameter];
+          Wrote(systemWritten_.at(parameter), systemKnown_, parameter);
           systemChanged = true;
           break;
         case EditSection::Effect:
           if (image.effects[byte] == state_.EffectBlock[byte]) break;
           protocol_.SendEdit(EffectEditPayload(parameter, image.effects[byte]));
           state_.EffectBlock[byte] = image.effects[byte];
+          Wrote(effectsWritten_.at(byte), effectsKnown_, byte);
           effectsChanged = true;
           break;
         case EditSection::Sound: {
@@ -267,6 +304,7 @@ void DeviceEdits::GoTo(std::size_t target) {
           if (wholeSound.at(unit - 1u) || value == state_.PartRecord(unit)[byte]) break;
           protocol_.SendEdit(SoundEditPayload(unit, parameter, value));
           state_.PartRecord(unit)[byte] = value;
+          WroteSound(unit, byte);
           soundsChanged.insert(unit);
           break;
         }
@@ -275,6 +313,7 @@ void DeviceEdits::GoTo(std::size_t target) {
           if (record == state_.PartRecord(unit)) break;
           SendSoundRecord(unit, record);
           state_.PartRecord(unit) = record;
+          for (std::uint8_t b = 0; b < record.size(); ++b) WroteSound(unit, b);
           soundsChanged.insert(unit);
           break;
         }
@@ -303,6 +342,101 @@ void DeviceEdits::GoTo(std::size_t target) {
   history_.SetIndex(target);
   tell();
   if (OnHistoryChanged) OnHistoryChanged();
+}
+
+std::bitset<31> DeviceEdits::DumpBytes() {
+  SoundPartRecord none{};
+  SoundDumpParameters all;
+  all.fill(1);
+  TakeSoundDump(none, all);
+  std::bitset<31> bytes;
+  for (std::size_t b = 0; b < none.size(); ++b) bytes[b] = none[b] != 0;
+  return bytes;
+}
+
+void DeviceEdits::ForgetAll() {
+  // A byte no dump carries is the editor's own and never waits for the device.
+  for (auto& known : soundKnown_) known = ~DumpBytes();
+  effectsKnown_.reset();
+  systemKnown_.reset();
+}
+
+void DeviceEdits::StartAnew() {
+  history_.Clear();
+  ForgetAll();
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+void DeviceEdits::KnowSound(int part) { soundKnown_.at(part - 1u).set(); }
+
+std::string DeviceEdits::UnknownText() const {
+  std::string text;
+  auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ", ") + name; };
+  for (std::uint8_t part = kKick; part <= kBass; ++part) {
+    if (!soundKnown_.at(part - 1u).all()) add(names::PartName(part));
+  }
+  if (!effectsKnown_.all()) add(Tr("dazur", "Effekte"));
+  if (!systemKnown_.all()) add(Tr("dazur", "System"));
+  return text;
+}
+
+void DeviceEdits::LearnBefore(EditSection section, std::uint8_t unit, std::uint8_t byte, std::uint8_t value,
+                              std::uint64_t askedAt) {
+  for (std::size_t i = 0; i < history_.Size(); ++i) {
+    HistoryEntry& e = history_.Entry(i);
+    if (e.serial <= askedAt || e.unknownBefore == 0) continue;
+    const EditTarget& t = e.target;
+    if (t.section == section && t.unit == unit && t.byte == byte) {
+      e.before = value;
+      e.unknownBefore = 0;
+    } else if (section == EditSection::Sound && t.section == EditSection::SoundRecord && t.unit == unit &&
+               (e.unknownBefore >> byte & 1u) != 0) {
+      std::vector<std::uint8_t> whole = *e.whole;
+      whole.at(byte) = value;
+      e.whole = std::make_shared<const std::vector<std::uint8_t>>(std::move(whole));
+      e.unknownBefore &= ~(1u << byte);
+    }
+  }
+}
+
+void DeviceEdits::TakeSound(int part, const SoundDumpParameters& dump, std::uint64_t askedAt) {
+  SoundPartRecord told = state_.PartRecord(part);
+  TakeSoundDump(told, dump);
+  SoundPartRecord& record = state_.PartRecord(part);
+  const std::bitset<31> carried = DumpBytes();
+  for (std::uint8_t b = 0; b < record.size(); ++b) {
+    if (!carried.test(b)) continue;
+    if (soundWritten_.at(part - 1u)[b] > askedAt) {
+      LearnBefore(EditSection::Sound, static_cast<std::uint8_t>(part), b, told[b], askedAt);
+    } else {
+      record[b] = told[b];
+    }
+  }
+  KnowSound(part);
+  // Compare plays the device's own sound against the edits.
+  SetReference(part, told);
+}
+
+void DeviceEdits::TakeEffects(const std::array<std::uint8_t, 14>& block, std::uint64_t askedAt) {
+  for (std::uint8_t b = 0; b < block.size(); ++b) {
+    if (effectsWritten_[b] > askedAt) {
+      LearnBefore(EditSection::Effect, 0, b, block[b], askedAt);
+    } else {
+      state_.EffectBlock[b] = block[b];
+    }
+  }
+  KnowEffects();
+}
+
+void DeviceEdits::TakeSystem(const std::array<std::uint8_t, 9>& block, std::uint64_t askedAt) {
+  for (std::uint8_t b = 0; b < block.size(); ++b) {
+    if (systemWritten_[b] > askedAt) {
+      LearnBefore(EditSection::System, 0, b, block[b], askedAt);
+    } else {
+      state_.SystemBlock[b] = block[b];
+    }
+  }
+  KnowSystem();
 }
 
 }  // namespace dazur

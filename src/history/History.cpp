@@ -80,6 +80,7 @@ std::string CauseText(EditCause cause) {
     case EditCause::Random: return Tr("dazur", "Zufalls Sound");
     case EditCause::Dump: return Tr("dazur", "vom Gerät geholt");
     case EditCause::Library: return QCoreApplication::translate("History", "aus der Bibliothek").toStdString();
+    case EditCause::DeviceTaken: return Tr("dazur", "Gerätestand übernommen");
     case EditCause::Edit: break;
   }
   return Tr("dazur", "geändert");
@@ -112,7 +113,9 @@ std::string EntryName(const HistoryEntry& e) {
              PercParameterName(t.parameter) + Change(e);
     case EditSection::SoundRecord: return PartName(t.unit) + ": " + CauseText(e.cause);
     case EditSection::PercSet: return "PercSet " + std::to_string(t.unit) + ": " + CauseText(e.cause);
-    case EditSection::Device: return Tr("dazur", "Gerät wiederhergestellt");
+    case EditSection::Device:
+      return e.cause == EditCause::DeviceTaken ? Tr("dazur", "Gerätestand übernommen")
+                                               : Tr("dazur", "Gerät wiederhergestellt");
   }
   return {};
 }

@@ -25,7 +25,7 @@ enum class EditSection : std::uint8_t {
 };
 
 // Why a whole sound or set was replaced; a single edit's cause is always Edit.
-enum class EditCause : std::uint8_t { Edit, FileLoad, Random, Dump, Library };
+enum class EditCause : std::uint8_t { Edit, FileLoad, Random, Dump, Library, DeviceTaken };
 
 struct EditTarget {
   EditSection section;
@@ -48,6 +48,13 @@ struct HistoryEntry {
   // Whole entries: the bytes before and after, back to back (2 x 31 for a sound, 2 x 144 for a set).
   std::shared_ptr<const std::vector<std::uint8_t>> whole = nullptr;
   Clock::time_point last{};  // the time of the entry's latest step
+  // Values before this entry that the editor never had (the start's placeholders, not yet told
+  // by the device): bit 0 for a parameter entry, bit b for byte b of a whole sound, any bit for
+  // a whole device. Undo cannot give them back until the device has told them.
+  std::uint32_t unknownBefore = 0;
+  // When the entry was made, in the count of changes sent: a reply to a request that left
+  // earlier knows the values before it.
+  std::uint64_t serial = 0;
 
   std::span<const std::uint8_t> WholeBefore() const;
   std::span<const std::uint8_t> WholeAfter() const;
@@ -81,6 +88,13 @@ class History {
   std::size_t Index() const { return index_; }
   void SetIndex(std::size_t index);
   const HistoryEntry& At(std::size_t i) const { return entries_.at(i); }
+  // For filling in a value before an entry that the device told only later.
+  HistoryEntry& Entry(std::size_t i) { return entries_.at(i); }
+  // A history of another device: nothing of it may be undone onto this one.
+  void Clear() {
+    entries_.clear();
+    index_ = 0;
+  }
   bool CanUndo() const { return index_ > 0; }
   bool CanRedo() const { return index_ < entries_.size(); }
   // Bytes the entries take, whole values included.

@@ -228,6 +228,7 @@ std::unique_ptr<TMyMidiEvent> TMidiInput::NextEvent() {
 
 void TMidiInput::ClosePort() {
   lost_ = false;
+  awaited_ = false;
   started_ = false;
   if (!open_) return;
   open_ = false;  // first, so nothing more is delivered
@@ -247,6 +248,17 @@ void TMidiInput::ReleaseOpenState() {
   handle_ = 0;
   buffers_.clear();
   ring_.reset();
+}
+
+void TMidiInput::AwaitDevice(const std::string& name) {
+  if (open_) return;
+  Resolve();
+  productName_ = name;
+  lost_ = true;
+  awaited_ = true;
+  // Started as soon as it opens, as the start would have done.
+  started_ = true;
+  if (OnLinkLost) OnLinkLost();
 }
 
 bool TMidiInput::Reconnect() {
@@ -269,6 +281,7 @@ bool TMidiInput::Reconnect() {
   OpenPort();
   if (!open_) return false;
   lost_ = false;
+  awaited_ = false;
   if (started_ && backend_->StartInput(handle_) != result::Ok) {
     lost_ = true;
     return false;

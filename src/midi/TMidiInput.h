@@ -57,6 +57,11 @@ class TMidiInput {
 
   // The device went away while the port was open; nothing arrives until Reconnect finds it again.
   bool IsLost() const { return lost_; }
+  // The device named is not there (yet): the port counts as lost from the start and Reconnect
+  // opens it once it appears. OnLinkLost is raised, as for a loss.
+  void AwaitDevice(const std::string& name);
+  // Lost without ever having been open: waited for rather than gone.
+  bool Awaited() const { return lost_ && awaited_; }
   std::function<void()> OnLinkLost;  // raised on the GUI thread, once per loss
   // Looks for the device by its name again and reopens (and restarts) the port on it; true when
   // the port is connected (also when it was never lost). A port closed meanwhile is no longer lost.
@@ -86,6 +91,7 @@ class TMidiInput {
   bool open_ = false;
   bool started_ = false;
   bool lost_ = false;
+  bool awaited_ = false;
   PortHandle handle_ = 0;
 };
 

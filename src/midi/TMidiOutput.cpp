@@ -211,6 +211,7 @@ bool TMidiOutput::OpenPort() {
   handle_ = handle;
   open_ = true;
   lost_ = false;
+  awaited_ = false;
   return true;
 }
 
@@ -223,12 +224,21 @@ bool TMidiOutput::ClosePort() {
   handle_ = 0;
   open_ = false;
   lost_ = false;
+  awaited_ = false;
   return closed;
 }
 
 void TMidiOutput::LinkLost(unsigned generation) {
   if (!open_ || lost_ || !context_ || generation != context_->generation.load()) return;
   lost_ = true;
+  if (OnLinkLost) OnLinkLost();
+}
+
+void TMidiOutput::AwaitDevice(const std::string& name) {
+  if (open_) return;
+  productName_ = name;
+  lost_ = true;
+  awaited_ = true;
   if (OnLinkLost) OnLinkLost();
 }
 

@@ -46,6 +46,11 @@ class TMidiOutput {
   // The device went away while the port was open. Until Reconnect finds it again every send
   // fails with the backend's text for result::NoDevice; nothing is sent into the void.
   bool IsLost() const { return lost_; }
+  // The device named is not there (yet): the port counts as lost from the start and Reconnect
+  // opens it once it appears. OnLinkLost is raised, as for a loss.
+  void AwaitDevice(const std::string& name);
+  // Lost without ever having been open: waited for rather than gone.
+  bool Awaited() const { return lost_ && awaited_; }
   std::function<void()> OnLinkLost;  // raised on the GUI thread, once per loss
   // Looks for the device by its name again and reopens the port on it; true when the port is
   // connected (also when it was never lost). A port closed meanwhile is no longer lost.
@@ -73,6 +78,7 @@ class TMidiOutput {
   std::uint16_t error_ = 0;
   bool open_ = false;
   bool lost_ = false;
+  bool awaited_ = false;
   PortHandle handle_ = 0;
   long pending_ = 0;
 };

@@ -28,6 +28,8 @@ class IncomingMessagesTest : public testing::Test {
 
   void Receive(std::uint8_t expected, const Bytes& message) {
     state.ExpectedReply = expected;
+    // As the request for it does: an identity reply is taken only in answer to one.
+    state.IdentityAsked = expected == kReplyIdentity;
     incoming.Handle(message.data(), static_cast<std::uint16_t>(message.size()));
   }
 };
@@ -128,6 +130,12 @@ TEST_F(IncomingMessagesTest, IdentityReplies) {
     EXPECT_EQ(views.calls, c.calls) << c.what;
     EXPECT_EQ(state.ExpectedReply, kReplyIdentity) << "a reply does not change what is expected";
   }
+  // A second reply to the one question changes nothing and is not taken.
+  views.calls.clear();
+  state.RomVersion = "9.99";
+  EXPECT_FALSE(incoming.Handle(kIdentity11.data(), static_cast<std::uint16_t>(kIdentity11.size())));
+  EXPECT_EQ(state.RomVersion, "9.99");
+  EXPECT_TRUE(views.calls.empty());
 }
 
 // The expected kind stays set after its reply; what arrives later without the device's header

@@ -46,8 +46,8 @@ TEST_F(LinkWatchTest, ALostDeviceIsShownOnceRefusesEditsAndIsFoundAgainByItself)
   EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 0);
 
   backend->SetOutputNames({"Device"});
-  ASSERT_TRUE(test::ProcessEventsUntil([&] { return PanelSays(""); }, kWait));
-  EXPECT_EQ(LinkPanel()->text(), "");
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return PanelSays("Wieder verbunden"); }, kWait));
+  EXPECT_EQ(LinkPanel()->text(), "Wieder verbunden");
   EXPECT_FALSE(w.MidiOutput().IsLost());
   EXPECT_EQ(Count(kIdentityRequest), 1) << "asked who is there, as after a start";
   QTest::keyClick(level, Qt::Key_Right);  // the slider stands at 1 since the failed edit
@@ -118,6 +118,22 @@ TEST_F(LinkWatchTest, AnAbsentDeviceAtTheStartIsStillReportedAfterThePaint) {
   EXPECT_EQ(errors, QStringList{"MIDI output Device Gone not installed."});
   EXPECT_TRUE(w.MidiInput().IsOpen()) << "the input opens on its own";
   EXPECT_TRUE(Sent().empty()) << "the identity request is skipped";
+}
+
+TEST_F(LinkWatchTest, ADeviceThatAppearsAfterTheStartIsConnectedAndAskedWhoItIs) {
+  WriteSettings("[Settings]\nMidiIn=Device In\nMidiOut=Later\n");
+  TfrmMain& w = Open();
+  w.FormCreateAfterFirstPaint();
+  w.show();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return PanelSays("Warte auf Later"); }));
+  EXPECT_FALSE(w.MidiOutput().IsOpen());
+  EXPECT_EQ(Count(kIdentityRequest), 0);
+
+  backend->SetOutputNames({"Device", "Later"});
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return w.MidiOutput().IsOpen(); }, kWait));
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return Count(kIdentityRequest) == 1; }));
+  EXPECT_TRUE(PanelSays("")) << "connected for the first time: nothing to say";
+  EXPECT_EQ(w.StatusBar()->PanelText(1), "Later");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "device/SimulatedDevice.h"
 #include "device/SimulatorLink.h"
 #include "editor/TfrmMain.h"
+#include "widgets/TSlider.h"
 #include "midi/VirtualMidiBackend.h"
 
 namespace dazur {
@@ -76,6 +77,11 @@ class DeviceSyncTest : public testing::Test {
   bool SyncDone() {
     return QTest::qWaitFor([&] { return !app->Transfers().Syncing(); }, 3000);
   }
+  // Every value the sync fetches has arrived.
+  bool AllKnown() {
+    return QTest::qWaitFor(
+        [&] { return !app->Transfers().Syncing() && app->Main().Edits().UnknownText().empty(); }, 3000);
+  }
   std::vector<Message> Received() {
     std::lock_guard lock(mutex);
     return received;
@@ -134,23 +140,27 @@ TEST_F(DeviceSyncTest, APartWithoutAReplyStaysAsItWasAndTheStatusBarSaysSo) {
       << "asked once more, then given up";
 }
 
-TEST_F(DeviceSyncTest, AGetOfTheUsersOwnTakesTheSyncsPlace) {
+TEST_F(DeviceSyncTest, AGetOfTheUsersOwnGoesOutAfterTheSyncsRequestAndIsTakenAsTheUsers) {
   // The sync's first request goes out inside the event loop after the identity; the user's GET
   // TEMP comes before its reply is handled.
   Start(nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return app->Transfers().Syncing(); }, 2000));
   QTest::mouseClick(app->Main().findChild<QAbstractButton*>("btGetSound"), Qt::LeftButton);
-  EXPECT_FALSE(app->Transfers().Syncing());
   ASSERT_TRUE(QTest::qWaitFor([&] { return app->Main().Edits().history().Size() == 1; }, 2000))
       << "the user's dump is taken as the user's, once";
-  QTest::qWait(100);
+  ASSERT_TRUE(SyncDone()) << "the sync goes on once the user is done";
   EXPECT_EQ(app->Main().Edits().history().Size(), 1u);
-  EXPECT_FALSE(app->Transfers().Syncing());
+  EXPECT_EQ(state.PartRecord(kBass)[12], 33) << "and fetched what it had not yet";
 }
 
-TEST_F(DeviceSyncTest, AnEditDuringTheSyncIsNeverOverwrittenByWhatItFetched) {
-  // The device answers the Bass request before it gets the edit; the answer arrives after it.
-  heldPart = kBass;
+// The device answers a part's request before it gets the user's edit; the answer arrives after
+// it. The answer is taken (the edit stays on top of it), the sync fetches the rest once the user
+// is idle, and undo gives the device's own value back.
+TEST_F(DeviceSyncTest, AnEditDuringTheSyncStaysOnTopOfTheReplyAlreadyOnItsWay) {
+  device.parts[kKick - 1][0x03] = 107;  // level
+  device.parts[kKick - 1][0x0B] = 24;   // cutoff
+  device.parts[kKick - 1][0x0C] = 16;   // resonance
+  heldPart = kKick;
   Start(nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
@@ -158,16 +168,138 @@ TEST_F(DeviceSyncTest, AnEditDuringTheSyncIsNeverOverwrittenByWhatItFetched) {
         return !held.empty();
       },
       2000));
-  app->Main().Edits().SetSoundParameter(kBass, 0x0B, 12, 50);
-  EXPECT_FALSE(app->Transfers().Syncing());
+  widgets::TSlider* level = app->Main().Slider("slbLevel");
+  level->setFocus();
+  QTest::keyClick(level, Qt::Key_Right);  // from the placeholder 0 to 1
+  constexpr std::size_t kLevelByte = 0x03 + 1;
+  ASSERT_EQ(state.PartRecord(kKick)[kLevelByte], 1);
   {
     std::lock_guard lock(mutex);
     for (const Message& reply : held) backend->Inject(0, reply);
   }
-  QTest::qWait(200);
-  EXPECT_EQ(state.PartRecord(kBass)[12], 50);
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(device.parts[kBass - 1][0x0B], 50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kKick)[12] == 24; }, 2000))
+      << "the reply on its way is taken, not dropped";
+  EXPECT_EQ(state.PartRecord(kKick)[13], 16);
+  EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 1) << "the user's edit went out after the request";
+  EXPECT_EQ(app->Main().ValueLabel("slbCutoff")->text(), "24");
+  ASSERT_TRUE(SyncDone());
+  EXPECT_EQ(state.PartRecord(kSnare)[12], 44) << "the rest is fetched once the user is idle";
+  EXPECT_EQ(state.PartRecord(kBass)[12], 33);
+  EXPECT_EQ(app->Main().Edits().UnknownText(), "");
+
+  app->Main().btUndoClick();
+  EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 107) << "undo gives back what the device held";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::lock_guard lock(mutex);
+        return device.parts[kKick - 1][0x03] == 107;
+      },
+      2000));
+}
+
+TEST_F(DeviceSyncTest, UndoNeverSendsAValueTheEditorNeverHad) {
+  // Kick never answers: its values before the user's edit are not known.
+  silentPart = kKick;
+  Start(nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->Transfers().Syncing(); }, 2000));
+  app->Main().Edits().SetSoundParameter(kKick, 0x03, 4, 33);
+  ASSERT_TRUE(SyncDone());
+  EXPECT_EQ(state.PartRecord(kSnare)[12], 44) << "the others are fetched after the edit";
+  const std::size_t before = Received().size();
+  app->Main().btUndoClick();
+  QTest::qWait(50);
+  EXPECT_EQ(Received().size(), before) << "nothing is sent";
+  EXPECT_EQ(state.PartRecord(kKick)[4], 33);
+  EXPECT_EQ(app->Main().Edits().history().Index(), 1u);
+  EXPECT_TRUE(app->Main().StatusBar()->PanelText(3).contains("Kick")) << app->Main().StatusBar()->PanelText(3).toStdString();
+}
+
+TEST_F(DeviceSyncTest, IdentityRepliesNobodyAskedForChangeNothing) {
+  Start(nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() == 8 && !app->Transfers().Syncing(); }, 3000))
+      << "the identity request and the sync's seven";
+  const std::size_t before = Received().size();
+  const Message reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x01, 0x00, 0x09, 0x00, 0x09, 0x09, 0xF7};
+  for (int i = 0; i < 20; ++i) backend->Inject(0, reply);
+  QTest::qWait(300);
+  EXPECT_FALSE(app->Transfers().Syncing());
+  EXPECT_EQ(Received().size(), before) << "no sync, no request";
+  EXPECT_NE(state.RomVersion, "9.099") << "the version the program asked for stays";
+}
+
+TEST_F(DeviceSyncTest, AnotherDeviceStartsTheHistoryAnew) {
+  backend->SetOutputNames({device::kSimulatorName, "Other"});
+  Start(nullptr);
+  ASSERT_TRUE(AllKnown());
+  app->Main().Edits().SetSoundParameter(kBass, 0x0B, 12, 70);
+  ASSERT_EQ(app->Main().Edits().history().Size(), 1u);
+  // The user chooses the other device in the MIDI setup, as its OK does.
+  TfrmMain& main = app->Main();
+  main.ClosePorts();
+  state.MidiOutName = "Other";
+  main.OpenPorts();
+  EXPECT_EQ(main.Edits().history().Size(), 0u);
+  EXPECT_EQ(main.StatusBar()->PanelText(3), "Anderes Gerät: der Verlauf beginnt neu");
+  backend->SetRecording(true);
+  backend->ClearSent();
+  main.btUndoClick();
+  EXPECT_TRUE(backend->Sent().empty()) << "nothing of the old device's history reaches this one";
+}
+
+// The device went away and came back with other values: the user chooses which stand counts.
+TEST_F(DeviceSyncTest, AReconnectWithOtherValuesAsksOnceWhichStandCounts) {
+  for (const bool sendEditors : {true, false}) {
+    SCOPED_TRACE(sendEditors ? "Editor-Stand senden" : "Gerätestand übernehmen");
+    {
+      std::lock_guard lock(mutex);
+      device.parts[kBass - 1][0x0B] = 33;
+    }
+    Start(nullptr);
+    ASSERT_TRUE(AllKnown());
+    app->Main().Edits().SetSoundParameter(kBass, 0x0B, 12, 70);
+    int asked = 0;
+    app->ChooseOnReconnect = [&] {
+      ++asked;
+      return sendEditors;
+    };
+    backend->Unplug(device::kSimulatorName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Main().MidiOutput().IsLost(); }, 2000));
+    {
+      std::lock_guard lock(mutex);
+      device.parts[kBass - 1][0x0B] = 90;  // it lost the edit while away
+    }
+    backend->SetOutputNames({device::kSimulatorName});
+    backend->SetInputNames({device::kSimulatorName});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
+    if (sendEditors) {
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            std::lock_guard lock(mutex);
+            return device.parts[kBass - 1][0x0B] == 70;
+          },
+          3000));
+      EXPECT_EQ(state.PartRecord(kBass)[12], 70);
+      EXPECT_EQ(app->Main().Edits().history().Size(), 1u);
+      EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Editor-Stand gesendet");
+    } else {
+      EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Wieder verbunden");
+      EXPECT_EQ(state.PartRecord(kBass)[12], 90);
+      ASSERT_EQ(app->Main().Edits().history().Size(), 2u);
+      EXPECT_EQ(EntryName(app->Main().Edits().history().At(1)), "Gerätestand übernommen");
+      app->Main().btUndoClick();
+      EXPECT_EQ(state.PartRecord(kBass)[12], 70);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            std::lock_guard lock(mutex);
+            return device.parts[kBass - 1][0x0B] == 70;
+          },
+          3000));
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(asked, 1) << "asked once";
+    app.reset();
+    state = TDeviceState{};
+  }
 }
 
 }  // namespace

@@ -367,6 +367,7 @@ TEST_F(TfrmMainTest, IdentityReplyShowsTheVersionAndReloadsTheKickList) {
   // A reply after a reconnect refills the field and shows the wave the Kick plays, not the first.
   state.PartRecord(kKick)[3] = 2;
   w.RefreshSoundPanel();
+  w.Protocol().RequestIdentity();
   backend->Inject(0, Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02, 0x06, 0xF7});
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.StatusBar()->PanelText(2) == "RomVers: 1.26"; }, 2000));
   EXPECT_EQ(Find<QComboBox>("cmbSound")->itemText(0), "WaveKickExt 0");

@@ -26,6 +26,10 @@ class UndoWindowsTest : public test::MainWindowFixture {
  protected:
   TfrmMain& Start() {
     TfrmMain& w = OpenConnected();
+    // As if the device had told its values: these tests are about the windows, not the sync.
+    for (int part = kKick; part <= kBass; ++part) w.Edits().KnowSound(part);
+    w.Edits().KnowEffects();
+    w.Edits().KnowSystem();
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     return w;
