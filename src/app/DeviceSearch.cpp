@@ -162,7 +162,6 @@ bool DeviceSearch::Ask(const Output& output) {
 }
 
 void DeviceSearch::AskNext() {
-  phase_ = Phase::Sweep;
   while (running_ && next_ < outputs_.size()) {
     const Output& output = outputs_[next_++];
     if (OnProgress) OnProgress(next_, outputs_.size(), output.name);
