@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     took.push_back(ms);
     const bool found = result->found.size() == 1 && result->found[0].output == device.InPort();
-    std::printf("round %d: %zu outputs asked, %zu inputs heard, %s, %.0f ms (bound %zu x 500 ms + opening)\n",
+    std::printf("round %d: %zu outputs asked, %zu inputs heard, %s, %.0f ms "
+                "(bound %zu x 500 ms, 500 ms quiet, the device asked once more, opening)\n",
                 round + 1, result->outputsAsked, result->inputsHeard, found ? "device found" : "DEVICE NOT FOUND", ms,
                 result->outputsAsked);
     if (!found) return 1;

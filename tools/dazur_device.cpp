@@ -3,9 +3,13 @@
 #include <rtmidi/RtMidi.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,15 +41,29 @@ void PrintUsage() {
       "  --name NAME         port name prefix (default: dazur-device)\n"
       "  --rom-version X.YZ  version in the identity reply (default: 1.25)\n"
       "  --flags AB          the two capability flags, each 0 or 1 (default: 11)\n"
+      "  --reply-delay MS    answer each message MS milliseconds after it came, 0..60000 (default: 0)\n"
       "  --verbose           print every received message in hex\n"
       "  --help              this text");
 }
 
 struct Server {
+  using Clock = std::chrono::steady_clock;
   dazur::device::SimulatedDevice device;
   std::unique_ptr<RtMidiOut> out;
   bool verbose = false;
+  std::chrono::milliseconds replyDelay{0};
   std::mutex mutex;  // RtMidi may call back on its own thread; replies go out one at a time
+
+  // Late replies wait here for their time. They are sent from a thread of their own: the input's
+  // callback runs in JACK's process cycle, which must never sleep.
+  struct Due {
+    Clock::time_point at;
+    std::vector<unsigned char> bytes;
+  };
+  std::deque<Due> due;
+  std::condition_variable dueChanged;
+  bool stopping = false;
+  std::thread sender;
 
   static void OnMessage(double, std::vector<unsigned char>* message, void* self) {
     static_cast<Server*>(self)->Handle(*message);
@@ -63,9 +81,44 @@ struct Server {
       std::printf("<- %s\n", hex.c_str());
       std::fflush(stdout);
     }
-    for (const auto& reply : device.Receive(message.data(), message.size())) {
-      out->sendMessage(reply.data(), reply.size());
+    // The device takes the message now; only its answer is late.
+    const Clock::time_point at = Clock::now() + replyDelay;
+    for (auto& reply : device.Receive(message.data(), message.size())) {
+      if (replyDelay.count() == 0) {
+        out->sendMessage(reply.data(), reply.size());
+      } else {
+        due.push_back({at, std::move(reply)});
+        dueChanged.notify_one();
+      }
     }
+  }
+
+  void StartSender() {
+    if (replyDelay.count() == 0) return;
+    sender = std::thread([this] {
+      std::unique_lock lock(mutex);
+      while (!stopping) {
+        if (due.empty()) {
+          dueChanged.wait(lock);
+        } else if (Clock::now() < due.front().at) {
+          dueChanged.wait_until(lock, due.front().at);
+        } else {
+          std::vector<unsigned char> bytes = std::move(due.front().bytes);
+          due.pop_front();
+          out->sendMessage(bytes.data(), bytes.size());
+        }
+      }
+    });
+  }
+
+  // Replies not yet due are dropped: the device is switched off.
+  void StopSender() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    dueChanged.notify_one();
+    if (sender.joinable()) sender.join();
   }
 };
 
@@ -76,6 +129,7 @@ int main(int argc, char** argv) {
   std::string name = "dazur-device";
   dazur::device::DeviceIdentity identity;
   bool verbose = false;
+  long replyDelay = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -110,6 +164,14 @@ int main(int argc, char** argv) {
       }
       identity.flag1 = flags[0] == '1';
       identity.flag2 = flags[1] == '1';
+    } else if (arg == "--reply-delay" && hasValue) {
+      const std::string value = argv[++i];
+      const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+      replyDelay = digits ? std::strtol(value.c_str(), nullptr, 10) : -1;
+      if (replyDelay < 0 || replyDelay > 60'000) {
+        std::fprintf(stderr, "dazur-device: --reply-delay takes milliseconds, 0..60000\n");
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "dazur-device: unknown argument '%s' (see --help)\n", arg.c_str());
       return 2;
@@ -119,6 +181,7 @@ int main(int argc, char** argv) {
   Server server;
   server.device.SetIdentity(identity);
   server.verbose = verbose;
+  server.replyDelay = std::chrono::milliseconds(replyDelay);
   std::unique_ptr<RtMidiIn> in;
   try {
     in = std::make_unique<RtMidiIn>(api, name + " in");
@@ -132,6 +195,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  server.StartSender();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::printf("dazur-device: listening on \"%s in:midi\", answering on \"%s out:midi\"\n", name.c_str(),
@@ -140,6 +204,7 @@ int main(int argc, char** argv) {
   while (g_signals.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   in->cancelCallback();
   in->closePort();
+  server.StopSender();
   server.out->closePort();
   std::puts("dazur-device: stopped");
   return 0;

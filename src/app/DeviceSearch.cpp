@@ -72,6 +72,11 @@ void DeviceSearch::Start() {
   result_ = {};
   started_ = Clock::now();
   next_ = 0;
+  phase_ = Phase::Sweep;
+  candidates_.clear();
+  toConfirm_.clear();
+  nextConfirm_ = 0;
+  confirmed_.clear();
   auto kept = [this](const std::string& name) {
     return std::find(leftOut_.begin(), leftOut_.end(), name) == leftOut_.end();
   };
@@ -126,44 +131,79 @@ void DeviceSearch::OpenInputs() {
   result_.inputsHeard = inputs_.size();
 }
 
+bool DeviceSearch::Ask(const Output& output) {
+  auto port = std::make_unique<midi::TMidiOutput>(outBackend_);
+  try {
+    port->SetDeviceID(output.id);
+  } catch (const std::exception& error) {
+    Skip(output.name, false, error.what());
+    return false;
+  }
+  if (!port->OpenPort()) {
+    Skip(output.name, false, TextOf(*outBackend_, port->Error()));
+    return false;
+  }
+  // What waits in the inputs now came before the question: not an answer to it.
+  for (auto& input : inputs_) Drain(*input);
+  // Taken before the send: a device behind a fast link may answer before the send returns.
+  askedAt_ = Clock::now();
+  try {
+    port->SendLongMessage(sysex::kIdentityRequest, sizeof sysex::kIdentityRequest);
+  } catch (const std::exception& error) {
+    Skip(output.name, false, error.what());
+    asking_ = std::move(port);
+    CloseOutput();
+    return false;
+  }
+  asking_ = std::move(port);
+  askingName_ = output.name;
+  timer_.start(window_);
+  return true;
+}
+
 void DeviceSearch::AskNext() {
   while (running_ && next_ < outputs_.size()) {
     const Output& output = outputs_[next_++];
     if (OnProgress) OnProgress(next_, outputs_.size(), output.name);
-    auto port = std::make_unique<midi::TMidiOutput>(outBackend_);
-    try {
-      port->SetDeviceID(output.id);
-    } catch (const std::exception& error) {
-      Skip(output.name, false, error.what());
-      continue;
+    if (Ask(output)) {
+      ++result_.outputsAsked;
+      return;
     }
-    if (!port->OpenPort()) {
-      Skip(output.name, false, TextOf(*outBackend_, port->Error()));
-      continue;
+  }
+  if (!running_) return;
+  for (const Output& output : outputs_) {
+    const bool candidate = std::any_of(candidates_.begin(), candidates_.end(),
+                                       [&](const DevicePair& pair) { return pair.output == output.name; });
+    if (candidate) toConfirm_.push_back(output);
+  }
+  if (toConfirm_.empty()) {
+    Finish(false);
+  } else {
+    BeginQuiet();
+  }
+}
+
+void DeviceSearch::BeginQuiet() {
+  // Every question so far gets one more window to be answered in; what comes meanwhile is let
+  // through and taken for nobody, so that the next question is alone on the wire.
+  phase_ = Phase::Quiet;
+  timer_.start(window_);
+}
+
+void DeviceSearch::ConfirmNext() {
+  while (running_ && nextConfirm_ < toConfirm_.size()) {
+    const Output& output = toConfirm_[nextConfirm_++];
+    if (Ask(output)) {
+      phase_ = Phase::Confirm;
+      return;
     }
-    // What waits in the inputs now came before the question: not an answer to it.
-    for (auto& input : inputs_) Drain(*input);
-    // Taken before the send: a device behind a fast link may answer before the send returns.
-    askedAt_ = Clock::now();
-    try {
-      port->SendLongMessage(sysex::kIdentityRequest, sizeof sysex::kIdentityRequest);
-    } catch (const std::exception& error) {
-      Skip(output.name, false, error.what());
-      asking_ = std::move(port);
-      CloseOutput();
-      continue;
-    }
-    asking_ = std::move(port);
-    askingName_ = output.name;
-    ++result_.outputsAsked;
-    timer_.start(window_);
-    return;
   }
   if (running_) Finish(false);
 }
 
 void DeviceSearch::Drain(Input& input) {
   midi::TMidiInput& port = *input.port;
+  bool allAnswered = false;
   while (port.EventCount() > 0) {
     std::unique_ptr<midi::TMyMidiEvent> event = port.NextEvent();
     if (!event) break;
@@ -171,17 +211,42 @@ void DeviceSearch::Drain(Input& input) {
     const Clock::time_point arrived = input.startedAt + std::chrono::milliseconds(event->TimeStamp);
     if (arrived + kStampSlack < askedAt_ || arrived > askedAt_ + window_) continue;
     const DevicePair pair{input.name, askingName_};
-    if (std::find(result_.found.begin(), result_.found.end(), pair) == result_.found.end()) {
-      result_.found.push_back(pair);
+    if (phase_ == Phase::Sweep) {
+      if (std::find(candidates_.begin(), candidates_.end(), pair) == candidates_.end()) candidates_.push_back(pair);
+      continue;
     }
+    const bool candidate = std::find(candidates_.begin(), candidates_.end(), pair) != candidates_.end();
+    if (!candidate || std::find(confirmed_.begin(), confirmed_.end(), pair) != confirmed_.end()) continue;
+    confirmed_.push_back(pair);
+    allAnswered = std::all_of(candidates_.begin(), candidates_.end(), [&](const DevicePair& each) {
+      return each.output != askingName_ ||
+             std::find(confirmed_.begin(), confirmed_.end(), each) != confirmed_.end();
+    });
   }
+  // Nothing more to wait for on this output: its window ends now, from the loop, not from here.
+  if (allAnswered) timer_.start(0);
 }
 
 void DeviceSearch::WindowEnded() {
   // What came in time is in the inputs' rings by now, whether or not its wake-up was handled.
   for (auto& input : inputs_) Drain(*input);
-  CloseOutput();
-  AskNext();
+  switch (phase_) {
+    case Phase::Sweep:
+      CloseOutput();
+      AskNext();
+      break;
+    case Phase::Quiet:
+      ConfirmNext();
+      break;
+    case Phase::Confirm:
+      CloseOutput();
+      if (nextConfirm_ < toConfirm_.size()) {
+        BeginQuiet();
+      } else {
+        Finish(false);
+      }
+      break;
+  }
 }
 
 void DeviceSearch::CloseOutput() {
@@ -203,9 +268,6 @@ void DeviceSearch::Cancel() {
 
 void DeviceSearch::Finish(bool cancelled) {
   timer_.stop();
-  if (!cancelled) {
-    for (auto& input : inputs_) Drain(*input);
-  }
   CloseOutput();
   for (auto& input : inputs_) {
     input->port->OnMidiInput = nullptr;
@@ -217,6 +279,9 @@ void DeviceSearch::Finish(bool cancelled) {
   }
   inputs_.clear();
   running_ = false;
+  for (const DevicePair& pair : candidates_) {
+    if (std::find(confirmed_.begin(), confirmed_.end(), pair) != confirmed_.end()) result_.found.push_back(pair);
+  }
   result_.cancelled = cancelled;
   result_.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
   if (OnFinished) {

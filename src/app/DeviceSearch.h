@@ -1,8 +1,13 @@
 #pragma once
 // DeviceSearch: finds the device among the MIDI ports by itself. It listens on every input at
 // once and asks every output in turn who is there, with the universal identity request and
-// nothing else; a pair is an input that brought the device's identity reply (the same rule as
-// every identity reply the editor takes) within the reply window of the request on that output.
+// nothing else. An input that brought the device's identity reply (the same rule as every
+// identity reply the editor takes) within the reply window of the request on an output is only a
+// candidate: a reply carries nothing of the question it answers, and a device that answers late
+// lands in the next output's window. So each candidate's output is asked once more, alone, after
+// a quiet window in which whatever was still on its way is let through and ignored; the pair
+// holds when the reply comes on that input within the window. A reply that comes after its
+// window and after the quiet one too is taken for nobody.
 // Driven by the event loop, a timer for each window: nothing here blocks. Every port the search
 // opened is closed again when it ends; a port that does not open is left out and named.
 #include <QTimer>
@@ -37,7 +42,7 @@ struct SkippedPort {
 };
 
 struct DeviceSearchResult {
-  std::vector<DevicePair> found;  // by output in the order asked, then by input
+  std::vector<DevicePair> found;  // confirmed pairs, in the order their replies came in the first round
   std::vector<SkippedPort> skipped;
   std::size_t outputsAsked = 0;
   std::size_t inputsHeard = 0;
@@ -60,11 +65,11 @@ class DeviceSearch {
   // timer or Cancel; OnFinished is the last. The search is let go of after it returns (a queued
   // call), never inside it: its timer is still delivering.
   void Start();
-  // Ends the search now: every port is closed, what was found is kept.
+  // Ends the search now: every port is closed, the pairs already confirmed are kept.
   void Cancel();
   bool Running() const { return running_; }
 
-  // Before each output is asked: its number from 1, the number of outputs, its name.
+  // Before each output is asked in the first round: its number from 1, the number of outputs, its name.
   std::function<void(std::size_t number, std::size_t total, const std::string& output)> OnProgress;
   std::function<void(const DeviceSearchResult& result)> OnFinished;
 
@@ -75,9 +80,15 @@ class DeviceSearch {
     int id;
     std::string name;
   };
+  // Asking every output in turn; the quiet window before a confirming question; that question.
+  enum class Phase { Sweep, Quiet, Confirm };
 
   void OpenInputs();
+  // Opens the output and asks it who is there; false if it could not be asked (then skipped).
+  bool Ask(const Output& output);
   void AskNext();
+  void BeginQuiet();
+  void ConfirmNext();
   void WindowEnded();
   void Drain(Input& input);
   void CloseOutput();
@@ -92,6 +103,13 @@ class DeviceSearch {
   std::vector<std::unique_ptr<Input>> inputs_;
   std::vector<Output> outputs_;
   std::size_t next_ = 0;
+  Phase phase_ = Phase::Sweep;
+  // What the first round heard, in the order it came; the outputs to ask once more, in the order
+  // first asked; how far that got; which candidates the second question bore out.
+  std::vector<DevicePair> candidates_;
+  std::vector<Output> toConfirm_;
+  std::size_t nextConfirm_ = 0;
+  std::vector<DevicePair> confirmed_;
   std::unique_ptr<midi::TMidiOutput> asking_;  // the output whose window is open
   std::string askingName_;
   Clock::time_point askedAt_{};

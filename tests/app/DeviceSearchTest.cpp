@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <optional>
 
 #include "midi/VirtualMidiBackend.h"
 #include "support/EventLoop.h"
 
 namespace dazur {
+
+void PrintTo(const DevicePair& pair, std::ostream* out) { *out << "{" << pair.input << ", " << pair.output << "}"; }
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -29,13 +33,22 @@ class DeviceSearchTest : public testing::Test {
       std::vector<std::string>{"Out A", "Out B", "Dev Out", "Out D"}, "Default",
       std::vector<std::string>{"In A", "In B", "Dev In"});
 
-  // Whoever listens on output `listensOn` answers an identity request with `reply` on input `answersOn`.
-  void Answer(int listensOn, unsigned answersOn, Bytes reply = kDeviceReply) {
-    answers.push_back({listensOn, answersOn, std::move(reply)});
+  // Whoever listens on output `listensOn` answers an identity request with `reply` on input
+  // `answersOn`, `after` the request came.
+  void Answer(int listensOn, unsigned answersOn, Bytes reply = kDeviceReply,
+              std::chrono::milliseconds after = std::chrono::milliseconds(0)) {
+    answers.push_back({listensOn, answersOn, std::move(reply), after});
     backend->SetReceiver([this](int device, const std::uint8_t* bytes, std::size_t length) {
       if (Bytes(bytes, bytes + length) != kIdentityRequest) return;
       for (const auto& a : answers) {
-        if (a.listensOn == device) backend->Inject(a.answersOn, a.reply);
+        if (a.listensOn != device) continue;
+        if (a.after.count() == 0) {
+          backend->Inject(a.answersOn, a.reply);
+        } else {
+          // Owns what it needs: a late answer may come after the test that asked for it.
+          QTimer::singleShot(a.after, Qt::PreciseTimer,
+                             [backend = backend, in = a.answersOn, reply = a.reply] { backend->Inject(in, reply); });
+        }
       }
     });
   }
@@ -78,11 +91,12 @@ class DeviceSearchTest : public testing::Test {
     int listensOn;
     unsigned answersOn;
     Bytes reply;
+    std::chrono::milliseconds after{0};
   };
   std::vector<AnswerRule> answers;
 };
 
-TEST_F(DeviceSearchTest, FindsTheDeviceOnTheThirdPairAskingEachOutputOnce) {
+TEST_F(DeviceSearchTest, FindsTheDeviceOnTheThirdPairAskingEachOutputOnceAndItsOwnOnceMore) {
   Answer(2, 2);
   QElapsedTimer clock;
   clock.start();
@@ -92,10 +106,10 @@ TEST_F(DeviceSearchTest, FindsTheDeviceOnTheThirdPairAskingEachOutputOnce) {
   EXPECT_EQ(result.outputsAsked, 4u);
   EXPECT_EQ(result.inputsHeard, 3u);
   EXPECT_FALSE(result.cancelled);
-  EXPECT_EQ(AskedOutputs(), (std::vector<int>{0, 1, 2, 3})) << "in turn, in the listed order";
-  // One window per output and the opening: no more.
-  EXPECT_GE(result.took, 4 * kWindow);
-  EXPECT_LT(clock.elapsed(), 4 * kWindow.count() + 400);
+  EXPECT_EQ(AskedOutputs(), (std::vector<int>{0, 1, 2, 3, 2})) << "in turn, in the listed order, then the one that answered";
+  // One window per output, the quiet one and the opening; the confirming answer ends its window.
+  EXPECT_GE(result.took, 5 * kWindow);
+  EXPECT_LT(clock.elapsed(), 5 * kWindow.count() + 400);
   ExpectAllClosed();
 }
 
@@ -117,7 +131,7 @@ TEST_F(DeviceSearchTest, APortThatWillNotOpenIsSkippedAndNamedTheRestIsSearched)
                                                      {"Out B", false, "Das MIDI-Gerät wird schon verwendet."}}));
   EXPECT_EQ(result.outputsAsked, 3u);
   EXPECT_EQ(result.inputsHeard, 2u);
-  EXPECT_EQ(AskedOutputs(), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(AskedOutputs(), (std::vector<int>{0, 2, 3, 2}));
   ExpectAllClosed(1);
 }
 
@@ -136,13 +150,21 @@ TEST_F(DeviceSearchTest, AReplyOnlyCountsOnTheInputItCameInOnAndOnlyTheDevicesOw
       {"a reply to output D on input B counts for D alone", {{3, 1, kDeviceReply}}, {{"In B", "Out D"}}},
       {"two devices: both pairs, in the order asked", {{3, 0, kDeviceReply}, {1, 2, kDeviceReply}},
        {{"Dev In", "Out B"}, {"In A", "Out D"}}},
+      // Asked first, it answers in the second output's window: that is not the second output's answer.
+      {"a device that answers after one and a half windows is paired with no other output",
+       {{0, 0, kDeviceReply, kWindow * 3 / 2}, {1, 1, kDeviceReply}},
+       {{"In B", "Out B"}}},
+      // Each late one lands in the next one's window; the device on "Dev Out" answers at once.
+      {"two late devices in a row: neither late reply makes a pair, the prompt device's does",
+       {{0, 0, kDeviceReply, kWindow * 3 / 2}, {1, 1, kDeviceReply, kWindow * 3 / 2}, {2, 2, kDeviceReply}},
+       {{"Dev In", "Dev Out"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     backend->ClearSent();
     answers.clear();
     backend->SetReceiver(nullptr);
-    for (const AnswerRule& rule : c.rules) Answer(rule.listensOn, rule.answersOn, rule.reply);
+    for (const AnswerRule& rule : c.rules) Answer(rule.listensOn, rule.answersOn, rule.reply, rule.after);
     EXPECT_EQ(Run().found, c.found);
     ExpectAllClosed();
   }
@@ -166,7 +188,7 @@ TEST_F(DeviceSearchTest, DevicesLeftOutAreNeitherOpenedNorAsked) {
   EXPECT_EQ(backend->Calls(Op::OpenInput), 2);
 }
 
-TEST_F(DeviceSearchTest, ACancelClosesEveryPortAtOnceAndKeepsWhatWasFound) {
+TEST_F(DeviceSearchTest, ACancelClosesEveryPortAtOnceAndKeepsOnlyConfirmedPairs) {
   Answer(0, 1);
   DeviceSearch search(backend, backend, {}, std::chrono::milliseconds(10'000));
   std::optional<DeviceSearchResult> result;
@@ -182,8 +204,26 @@ TEST_F(DeviceSearchTest, ACancelClosesEveryPortAtOnceAndKeepsWhatWasFound) {
   search.Cancel();
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->cancelled);
-  EXPECT_EQ(result->found, (std::vector<DevicePair>{{"In B", "Out A"}}));
+  EXPECT_TRUE(result->found.empty()) << "a reply in the first round is not yet a pair";
   EXPECT_FALSE(search.Running());
+  ExpectAllClosed();
+}
+
+TEST_F(DeviceSearchTest, ACancelWhileConfirmingKeepsThePairsAlreadyConfirmed) {
+  // Both answer in time; the second one only late in its window, so the cancel comes before it.
+  Answer(0, 1);
+  Answer(2, 2, kDeviceReply, kWindow * 2 / 3);
+  DeviceSearch search(backend, backend, {}, kWindow);
+  std::optional<DeviceSearchResult> result;
+  search.OnFinished = [&](const DeviceSearchResult& r) { result = r; };
+  search.Start();
+  // Four in the first round, then "Out A" and "Dev Out" once more.
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return backend->Sent().size() == 6; }));
+  search.Cancel();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->cancelled);
+  EXPECT_EQ(result->found, (std::vector<DevicePair>{{"In B", "Out A"}}));
+  EXPECT_EQ(AskedOutputs(), (std::vector<int>{0, 1, 2, 3, 0, 2}));
   ExpectAllClosed();
 }
 

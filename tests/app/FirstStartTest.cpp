@@ -73,7 +73,7 @@ TEST_F(FirstStartTest, AFoundDeviceReplacesTheSimulatorAndIsKept) {
   EXPECT_EQ(state.MidiOutName, "Device");
   EXPECT_TRUE(window->MidiOutput().IsOpen());
   EXPECT_TRUE(window->MidiInput().IsOpen());
-  // The search's question, then the editor's own on its new ports, answered.
+  // The search's questions, then the editor's own on its new ports, answered.
   ASSERT_TRUE(test::ProcessEventsUntil([&] { return Panel(2) == "RomVers: 1.37"; }));
   // Identity requests only, but for the dump requests with which the editor fills its windows once
   // a device has answered.
@@ -85,7 +85,8 @@ TEST_F(FirstStartTest, AFoundDeviceReplacesTheSimulatorAndIsKept) {
     }
     return asked;
   };
-  EXPECT_EQ(identities(Sent()), (std::vector<Bytes>{kIdentityRequest, kIdentityRequest}));
+  // The search asks the device twice, the second time to be sure the answer was the device's.
+  EXPECT_EQ(identities(Sent()), (std::vector<Bytes>{kIdentityRequest, kIdentityRequest, kIdentityRequest}));
   EXPECT_EQ(identities(SentToSimulator()), std::vector<Bytes>{kIdentityRequest})
       << "asked at the start only, never searched";
   EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
@@ -128,6 +129,28 @@ TEST_F(FirstStartTest, OpeningTheMidiSetupEndsTheSearchAndTheUserChooses) {
   EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << "nothing was chosen: nothing kept";
   EXPECT_EQ(state.MidiOutName, "dazur Simulator");
   EXPECT_EQ(Panel(3), "");
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
+}
+
+// Two devices; the one asked first answers after 600 ms, in the second one's window and before
+// the second one's own answer. Its reply is not the second output's answer.
+TEST_F(FirstStartTest, ADeviceAnsweringLateIsNotTakenForTheNextOnesAnswer) {
+  backend->SetOutputNames({"Late", "Device"});
+  backend->SetInputNames({"Late In", "Device In"});
+  const Bytes reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x3F, 0x25, 0x00, 0x01, 0x00, 0x01, 0x00, 0x03, 0x07, 0xF7};
+  backend->SetReceiver([this, reply](int device, const std::uint8_t* bytes, std::size_t length) {
+    if (Bytes(bytes, bytes + length) != kIdentityRequest) return;
+    const auto after = std::chrono::milliseconds(device == 0 ? 600 : 250);
+    QTimer::singleShot(after, Qt::PreciseTimer, [backend = backend, device, reply] {
+      backend->Inject(static_cast<unsigned>(device), reply);
+    });
+  });
+  Start();
+  window->show();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return std::filesystem::exists(SettingsPath()); },
+                                       std::chrono::milliseconds(5000)));
+  EXPECT_EQ(SettingsText(), "[Settings]\nMidiIn=Device In\nMidiOut=Device\n");
+  EXPECT_EQ(state.MidiInName, "Device In");
   EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
 }
 

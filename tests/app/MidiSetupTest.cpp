@@ -213,7 +213,8 @@ TEST_F(MidiSetupSearchTest, FindsTheDeviceChoosesItInBothListsAndOkKeepsIt) {
     EXPECT_EQ(m.bytes, kIdentityRequest);
     asked.push_back(m.device);
   }
-  EXPECT_EQ(asked, (std::vector<int>{0, 1})) << "each device asked once, the simulator never";
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 1})) << "each device asked once, the one that answered once more, "
+                                                    "the simulator never";
   EXPECT_EQ(backend->OpenOutputs(), 0u) << "the search's ports are closed again";
   Ok(setup);
   EXPECT_EQ(setup.result(), QDialog::Accepted);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
 
 #include "app/DeviceSearch.h"
@@ -17,6 +18,9 @@
 #include "support/EventLoop.h"
 
 namespace dazur {
+
+void PrintTo(const DevicePair& pair, std::ostream* out) { *out << "{" << pair.input << ", " << pair.output << "}"; }
+
 namespace {
 
 // A client whose MIDI outputs never send anything: inputs to listen on that stay quiet.
@@ -87,12 +91,12 @@ TEST(DeviceSearchOnJack, FindsDazurDeviceAmongQuietClientsAndLeavesNoPortBehind)
   EXPECT_TRUE(result->skipped.empty()) << result->skipped.front().name << ": " << result->skipped.front().error;
   EXPECT_EQ(result->outputsAsked, 4u);
   EXPECT_EQ(result->inputsHeard, 4u) << "the device's output and the three quiet ones, all at once";
-  EXPECT_LT(took, 4 * 500 + 1000) << "a window per output and the openings";
+  EXPECT_LT(took, 5 * 500 + 1000) << "a window per output, the quiet one before the second question, the openings";
   std::printf("[ measured ] search over %zu outputs and %zu inputs: %lld ms\n", result->outputsAsked,
               result->inputsHeard, static_cast<long long>(took));
 
-  // The device heard the question once and nothing else.
-  EXPECT_EQ(device.TakeReceived(500), QStringList{"F0 7E 00 06 01 F7"});
+  // The device heard the question twice, the second time alone, and nothing else.
+  EXPECT_EQ(device.TakeReceived(500), (QStringList{"F0 7E 00 06 01 F7", "F0 7E 00 06 01 F7"}));
   // The further inputs are gone with the search; the client's own two stay for the editor.
   auto own = PortsOf(client);
   std::sort(own.begin(), own.end());
@@ -106,6 +110,52 @@ TEST(DeviceSearchOnJack, FindsDazurDeviceAmongQuietClientsAndLeavesNoPortBehind)
   EXPECT_TRUE(output.OpenPort());
   input.OpenPort();
   EXPECT_TRUE(input.IsOpen());
+}
+
+// Two devices, the one asked first answering after 600 ms: in the second one's window, before the
+// second one's own answer at 300 ms. Its reply is no answer of the second one's output.
+TEST(DeviceSearchOnJack, ALateFirstDeviceIsNotPairedWithTheNextOutput) {
+  if (!test::JackServerConfigured()) GTEST_SKIP() << "no private JACK server; run through scripts/test";
+  const std::string tag = std::to_string(getpid());
+  test::DeviceProcess late("dazur-e2e-late-" + tag, {"--verbose", "--reply-delay", "600"});
+  ASSERT_TRUE(late.Ready());
+  test::DeviceProcess prompt("dazur-e2e-prompt-" + tag, {"--verbose", "--reply-delay", "300"});
+  ASSERT_TRUE(prompt.Ready());
+
+  auto backend = std::make_shared<midi::RtMidiBackend>(midi::RtApi::Jack, "dazur-e2e-search-" + tag);
+  DeviceSearch search(backend, backend);
+  std::vector<std::string> asked;
+  search.OnProgress = [&](std::size_t, std::size_t, const std::string& output) { asked.push_back(output); };
+  std::optional<DeviceSearchResult> result;
+  search.OnFinished = [&](const DeviceSearchResult& r) { result = r; };
+  QElapsedTimer clock;
+  clock.start();
+  search.Start();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return result.has_value(); }, std::chrono::milliseconds(10'000)));
+  const qint64 took = clock.elapsed();
+  std::printf("[ measured ] search over %zu outputs with a late first device: %lld ms\n", result->outputsAsked,
+              static_cast<long long>(took));
+
+  // What this test is about: the late one asked just before the other.
+  const auto lateAt = std::find(asked.begin(), asked.end(), late.InPort());
+  ASSERT_NE(lateAt, asked.end());
+  ASSERT_TRUE(lateAt + 1 != asked.end() && lateAt[1] == prompt.InPort()) << "the ports are listed as registered";
+
+  // Pairs of other clients on the server are no concern here.
+  std::vector<DevicePair> ours;
+  for (const DevicePair& pair : result->found) {
+    for (const std::string& port : {late.InPort(), late.OutPort(), prompt.InPort(), prompt.OutPort()}) {
+      if (pair.input == port || pair.output == port) {
+        ours.push_back(pair);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(ours, (std::vector<DevicePair>{{prompt.OutPort(), prompt.InPort()}}));
+  EXPECT_LT(took, static_cast<qint64>(result->outputsAsked + 2) * 500 + 1000)
+      << "a window per output, the quiet one, the second question and the openings";
+  EXPECT_EQ(late.TakeReceived(500), QStringList{"F0 7E 00 06 01 F7"}) << "answered too late to be asked again";
+  EXPECT_EQ(prompt.TakeReceived(500), (QStringList{"F0 7E 00 06 01 F7", "F0 7E 00 06 01 F7"}));
 }
 
 }  // namespace
