@@ -155,14 +155,21 @@ TEST_F(TfrmLibraryTest, TheTableFollowsTheSearchTheFilterAndTheSortAsTheUserType
 TEST_F(TfrmLibraryTest, AuditionSendsASoundAsOneBlockWriteAndASetAsItsTwelveEntries) {
   ShowLibrary();
   QTableView* table = Library().Table();
-  // A double click on the Bass sound: one block write into part 5, the part shown, one entry.
+  // Play Note on the Kick part first: its note ends before the audition's sounds.
+  auto* playNote = Find<QPushButton>("btPlayNote");
+  QTest::mouseClick(playNote, Qt::LeftButton);
+  backend->ClearSent();
+  // A double click on the Bass sound: one block write into part 5, the part shown, one entry,
+  // and the part's test note, as Play Note plays it.
   const std::size_t entries = window->Edits().history().Size();
   DoubleClick(CellCentre(RowOf("Bass Acid")));
   const SoundPartRecord bass = SeededSound(kBass, 3);
   test::Bytes block = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kBass, 0x00};
   block.insert(block.end(), bass.begin() + 1, bass.end());
   block.push_back(0xF7);
-  ASSERT_EQ(Sent(), std::vector<test::Bytes>{block});
+  const test::Bytes kickOff = {0x80, 72, 127}, bassOn = {0x94, 72, 127};
+  ASSERT_EQ(Sent(), (std::vector<test::Bytes>{block, kickOff, bassOn}));
+  EXPECT_TRUE(playNote->isChecked()) << "Play Note shows the note sounding";
   EXPECT_EQ(block.size(), 39u);
   EXPECT_EQ(state.CurrentPart, kBass);
   EXPECT_EQ(state.PartRecord(kBass), bass);
