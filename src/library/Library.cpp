@@ -109,6 +109,18 @@ std::pair<const char*, std::string> OrderOf(Column column, bool descending) {
   return {"entries_name", by({"name", "id"})};
 }
 
+// The columns an order sorts by, last the id, each with the parameter that holds an entry's value.
+std::vector<std::pair<const char*, int>> KeyOf(Column column) {
+  switch (column) {
+    case Column::Part: return {{"e.part", 3}, {"e.name", 2}, {"e.id", 1}};
+    case Column::Tags: return {{"e.tags", 4}, {"e.name", 2}, {"e.id", 1}};
+    case Column::Source: return {{"e.source", 5}, {"e.id", 1}};
+    case Column::Date: return {{"e.created", 6}, {"e.id", 1}};
+    case Column::Name: break;
+  }
+  return {{"e.name", 2}, {"e.id", 1}};
+}
+
 QString TidyPiece(const QString& text) {
   QString tidy = text.simplified();
   tidy.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
@@ -513,6 +525,60 @@ std::vector<Entry> Library::Rows(const Selection& selection, std::int64_t offset
     page.Reset();
     selected_ = nullptr;
     return rows;
+  });
+}
+
+std::optional<std::int64_t> Library::RowOf(const Selection& selection, std::int64_t id) {
+  return Guard([&]() -> std::optional<std::int64_t> {
+    const std::optional<Entry> entry = Find(id);
+    if (!entry) return std::nullopt;
+    const bool few = !selection.all && selection.few;
+    if (!selection.all && !few) {
+      const auto word = static_cast<std::size_t>(id >> 6);
+      if (id < 0 || word >= selection.bits.size() || !((selection.bits[word] >> (id & 63)) & 1u)) return std::nullopt;
+    }
+    // The rows before it are those whose key sorts before its key, in the order's direction:
+    // the same comparison ORDER BY makes, each column with its own collation.
+    std::string columns, values;
+    for (const auto& [column, parameter] : KeyOf(selection.query.sort)) {
+      columns += std::string(columns.empty() ? "" : ", ") + column;
+      values += (values.empty() ? "?" : ", ?") + std::to_string(parameter);
+    }
+    const std::string before = "(" + columns + ") " + (selection.query.descending ? ">" : "<") + " (" + values + ")";
+    std::string sql = "SELECT count(*), ";
+    if (few) {
+      sql += "(SELECT count(*) FROM json_each(?7) WHERE value = ?1) FROM json_each(?7) AS j CROSS JOIN entries AS e "
+             "ON e.id = j.value WHERE " + before;
+    } else {
+      sql += "1 FROM entries AS e WHERE " + before + (selection.all ? "" : " AND dazur_selected(e.id)");
+    }
+    Statement& count = Cached(sql);
+    for (const auto& [column, parameter] : KeyOf(selection.query.sort)) {
+      switch (parameter) {
+        case 1: count.Bind(1, id); break;
+        case 2: count.Bind(2, entry->name); break;
+        case 3: count.Bind(3, static_cast<std::int64_t>(entry->part)); break;
+        case 4: count.Bind(4, entry->tags); break;
+        case 5: count.Bind(5, entry->source); break;
+        case 6: count.Bind(6, entry->created); break;
+      }
+    }
+    if (few) count.Bind(7, selection.ids);
+    selected_ = &selection.bits;
+    std::int64_t row = 0;
+    bool member = false;
+    try {
+      count.Step();
+      row = count.Int(0);
+      member = count.Int(1) > 0;
+    } catch (...) {
+      selected_ = nullptr;
+      throw;
+    }
+    count.Reset();
+    selected_ = nullptr;
+    if (!member) return std::nullopt;
+    return row;
   });
 }
 

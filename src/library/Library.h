@@ -132,6 +132,8 @@ class Library {
   Selection Select(const Query& query);
   // Rows [offset, offset + limit) of a selection in its query's order.
   std::vector<Entry> Rows(const Selection& selection, std::int64_t offset, int limit);
+  // The row of an entry in a selection's order; nothing when the selection does not hold it.
+  std::optional<std::int64_t> RowOf(const Selection& selection, std::int64_t id);
 
   // Up to this many matches are looked up by id and sorted; more are found by walking the
   // order's index, which stops once the page is full. Both give the same rows; tests try both.

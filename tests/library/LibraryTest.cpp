@@ -397,6 +397,7 @@ TEST_F(LibraryTest, ALibraryTheUserMayNotWriteIsReadNeverChangedAndGetsNothingBe
       report += reader.ReadOnly() ? "read only; " : "writable; ";
       report += "found " + std::to_string(reader.Select({.text = "hart"}).count) + "; ";
       report += RecordOf(reader.Content(1)) == kick ? "content; " : "other content; ";
+      report += std::to_string(reader.RowOf(reader.Select({}), 2).value_or(-1)) + "; ";
       const std::vector<std::pair<const char*, std::function<void()>>> changes = {
           {"add", [&] { reader.Add(Named(SoundItem(kHihat, SeededSound(kHihat, 3)), "Hihat")); }},
           {"rename", [&] { reader.Rename(1, "Neu"); }},
@@ -415,7 +416,7 @@ TEST_F(LibraryTest, ALibraryTheUserMayNotWriteIsReadNeverChangedAndGetsNothingBe
       return report;
     });
     fs::permissions(folder, open);
-    EXPECT_EQ(said, "read only; found 1; content; ");
+    EXPECT_EQ(said, "read only; found 1; content; 1; ");
     EXPECT_EQ(test::ReadBytes(file), before);
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename().string());
