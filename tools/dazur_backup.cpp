@@ -12,6 +12,7 @@
 
 #include "app/DeviceState.h"
 #include "app/InputSettings.h"
+#include "app/Language.h"
 #include "app/ReplyHeaders.h"
 #include "app/SettingsFile.h"
 #include "app/SysexProtocol.h"
@@ -47,7 +48,7 @@ constexpr const char* kUsage =
     "does for dazur.\n"
     "\n"
     "Exit status: 0 all done, 1 something missing or unconfirmed, 2 bad arguments or file,\n"
-    "3 no such port.\n";
+    "3 no such port, or no MIDI system (no JACK server running, no ALSA sequencer).\n";
 
 struct Options {
   std::optional<midi::RtApi> api;
@@ -338,6 +339,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // The user's configuration folder is dazur's.
   QCoreApplication::setApplicationName("dazur");
+  InstallToolTranslators();
 
   // A restore checks its file whole before any port is touched: a bad file sends nothing.
   backup::SyxContents contents;
@@ -350,6 +352,12 @@ int main(int argc, char** argv) {
   }
 
   DeviceLink link(options->api);
+  // No MIDI system at all is not the same as a port missing from one.
+  if (!link.Backend().SystemPresent()) {
+    return Fail(kNoSuchPort, link.Backend().Api() == midi::RtApi::Jack
+                                 ? "no JACK server is running (start one, or use --api alsa)"
+                                 : "the ALSA sequencer cannot be opened (no /dev/snd/seq; or use --api jack)");
+  }
   if (options->command == "list") return List(link.Backend());
 
   std::string in = options->in, out = options->out;

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 ist weder ein Sound noch ein Perc.Set; eine Sicherung stellt „Gerät wiederherstellen...“ wieder her</source>
+        <translation>%1 is neither a sound nor a Perc.Set; a backup is restored by “Restore Device...”</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>dazur und SysEx Dateien</source>
@@ -199,6 +206,26 @@
     <message>
         <source>Die Bibliothek %1 kann nicht geöffnet werden: %2</source>
         <translation>The library %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 ist schreibgeschützt: sie kann nur gelesen, nicht geändert werden</source>
+        <translation>The library %1 is read-only: it can be read, not changed</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 ist keine gewöhnliche Datei</source>
+        <translation>The library %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 kann nicht angelegt werden: %2</source>
+        <translation>The library %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 ist schreibgeschützt und kann nicht auf den Stand dieser Version gebracht werden</source>
+        <translation>The library %1 is read-only and cannot be brought up to this version</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek %1 ist schreibgeschützt, und ihre letzten Änderungen (in der Datei -wal daneben) lassen sich so nicht lesen</source>
+        <translation>The library %1 is read-only, and its last changes (in the -wal file beside it) cannot be read that way</translation>
     </message>
 </context>
 <context>
@@ -977,6 +1004,14 @@
         <source>Metronom</source>
         <translation>Metronome</translation>
     </message>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>Im Ordner %1 können keine Dateien angelegt werden</source>
+        <translation>No files can be created in the folder %1</translation>
+    </message>
 </context>
 <context>
     <name>dazur::FileDialogs</name>
@@ -1317,6 +1352,14 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>%1 Einträge in %2 geschrieben</source>
         <translation>%1 entries written to %2</translation>
+    </message>
+    <message>
+        <source>Größe ändern</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>Einträge: %1 (schreibgeschützt: nur Anhören und Exportieren)</source>
+        <translation>Entries: %1 (read-only: audition and export only)</translation>
     </message>
 </context>
 <context>
@@ -2005,6 +2048,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Nein</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Nichts zu speichern: die Tabelle zeigt keine SysEx-Nachrichten</source>
+        <translation>Nothing to save: the table shows no SysEx messages</translation>
+    </message>
+    <message>
+        <source>Nichts zu speichern: die Tabelle zeigt keine empfangenen SysEx-Nachrichten</source>
+        <translation>Nothing to save: the table shows no received SysEx messages</translation>
+    </message>
+    <message>
+        <source>Nichts zu speichern: die Tabelle zeigt keine gesendeten SysEx-Nachrichten</source>
+        <translation>Nothing to save: the table shows no sent SysEx messages</translation>
     </message>
 </context>
 <context>

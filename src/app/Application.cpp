@@ -447,6 +447,7 @@ bool Application::Audition(const library::Item& item) {
   switch (item.kind) {
     case library::Kind::Sound:
       main_->TakeSound(item.part, library::RecordOf(item), EditCause::Library);
+      main_->PlayTestNote();  // heard at once, as Play Note plays it
       return true;
     case library::Kind::PercSet:
       // To the set the perc set window shows, as a set file loads.

@@ -37,8 +37,15 @@ class Descriptor {
   throw FileError(FileErrorText(error), file, error);
 }
 
-[[noreturn]] void FolderGone(const std::filesystem::path& folder, int error) {
-  throw FileError(Arg(Tr("dazur", "Ordner %1 nicht gefunden"), {folder.string()}), error);
+// No file could be made in the folder, for error: said of the folder, as what it is.
+[[noreturn]] void FolderRefuses(const std::filesystem::path& folder, int error) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    throw FileError(Arg(Tr("dazur", "Ordner %1 nicht gefunden"), {folder.string()}), error);
+  }
+  if (!S_ISDIR(info.st_mode)) throw FileError(Arg(Tr("dazur", "%1 ist kein Ordner"), {folder.string()}), error);
+  // There, and still no file can be made in it: a folder of the system such as /proc.
+  throw FileError(Arg(Tr("dazur", "Im Ordner %1 können keine Dateien angelegt werden"), {folder.string()}), error);
 }
 
 void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& file) {
@@ -184,7 +191,7 @@ void ReplaceFile(const std::filesystem::path& fileName, std::span<const std::uin
       WriteInPlace(target, bytes, fileName);
       return;
     }
-    if (error == ENOENT || error == ENOTDIR) FolderGone(folder, error);
+    if (error == ENOENT || error == ENOTDIR) FolderRefuses(folder, error);
     Fail(error, fileName);
   }
   try {
@@ -195,7 +202,7 @@ void ReplaceFile(const std::filesystem::path& fileName, std::span<const std::uin
     if (file.Close() != 0) Fail(errno, fileName);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
       const int error = errno;
-      if (error == ENOENT || error == ENOTDIR) FolderGone(folder, error);
+      if (error == ENOENT || error == ENOTDIR) FolderRefuses(folder, error);
       Fail(error, fileName);
     }
   } catch (...) {

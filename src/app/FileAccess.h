@@ -48,7 +48,9 @@ std::vector<std::uint8_t> ReadFileHead(const std::filesystem::path& fileName, st
 // to disk and renamed over the target, so a failure leaves the previous file as it was. A file
 // the user may not write is refused ("Dateizugriff verweigert") although the rename would replace
 // it; a writable file in a folder where no temporary file can be made is written in place and
-// flushed. A folder that is gone is "Ordner <folder> nicht gefunden". Raises FileError.
+// flushed. A folder that is gone is "Ordner <folder> nicht gefunden", a file where the folder
+// should be "<folder> ist kein Ordner", a folder that makes no files (/proc) "Im Ordner <folder>
+// können keine Dateien angelegt werden". Raises FileError.
 void ReplaceFile(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace dazur

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include "app/SettingsFile.h"
 
 namespace dazur {
 namespace {
@@ -90,6 +94,17 @@ void RemoveTranslators() {
     delete translator;
   }
   Installed().clear();
+}
+
+bool InstallToolTranslators() {
+  const std::filesystem::path beside =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / kSettingsFileName;
+  const std::filesystem::path user =
+      std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString()) /
+      kSettingsFileName;
+  std::error_code error;
+  const SettingsFile settings(std::filesystem::is_regular_file(beside, error) ? beside : user);
+  return InstallTranslators(ChooseLanguage(std::nullopt, settings.ReadSetting("Language"), DesktopLanguage()));
 }
 
 }  // namespace dazur

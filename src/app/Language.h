@@ -32,4 +32,9 @@ bool InstallTranslators(Language language);
 // Takes back what InstallTranslators put on the application: the source texts show again.
 void RemoveTranslators();
 
+// For a command-line tool beside the program: the program's language as the program chooses it
+// without --lang, from the settings file it reads (dazur.ini beside the tool, else in the user's
+// configuration folder) and the desktop, installed as above.
+bool InstallToolTranslators();
+
 }  // namespace dazur

@@ -3,12 +3,18 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/AfterFirstPaint.h"
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/DeviceState.h"
+#include "app/ErrorGuard.h"
 #include "app/FontWarmUp.h"
 #include "app/Language.h"
 #include "app/MidiSystem.h"
@@ -23,43 +29,45 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: dazur [--help] [--version] [--lang de|en]\n"
+    "usage: dazur [--help] [--version] [--lang de|en] [FILE]\n"
     "\n"
     "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
     "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
-    "The wave name lists (WaveKick, WaveBass, ...) are read from the working directory.\n"
+    "The list files (WaveKick, WaveBass, ..., WavePerc, Controller) are looked for in the working\n"
+    "folder, then in ~/.local/share/dazur, then in ../share/dazur beside the program's folder\n"
+    "(/usr/share/dazur for an installed dazur).\n"
     "DAZUR_MIDI_API=alsa|jack chooses the MIDI system.\n"
     "\n"
+    "  FILE          a sound or perc set file (.dzr, or .syx), opened after the start as \"Sound\n"
+    "                öffnen...\" or the perc set window's \"Laden\" opens it.\n"
     "  --lang de|en  the windows in German or English; without it, Language=de|en in dazur.ini\n"
     "                ([Settings]) decides, else the desktop's language: German for German\n"
     "                locales and the C locale, English for any other.\n"
-    "DAZUR_LIBRARY=FILE keeps the library elsewhere than ~/.local/share/dazur/library.sqlite.\n";
+    "DAZUR_LIBRARY=FILE keeps the library elsewhere than ~/.local/share/dazur/library.sqlite.\n"
+    "Exit status 2: an option or argument that is not one of these.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window system is touched, so they work without a display too; a wrong
-  // --lang is refused there as well. Nothing else on the command line changes anything.
-  std::optional<dazur::Language> language;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  // option or argument is refused there as well.
+  const dazur::CommandLine line = dazur::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case dazur::CommandLine::Action::Help:
       std::printf("%s", kHelp);
       return 0;
-    }
-    if (arg == "--version" || arg == "-v") {
+    case dazur::CommandLine::Action::Version:
       std::printf("dazur %s\n", dazur::kVersion);
       return 0;
-    }
-    if (arg == "--lang" || arg.starts_with("--lang=")) {
-      const std::string name = arg == "--lang" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7);
-      language = dazur::LanguageNamed(name);
-      if (!language) {
-        std::fprintf(stderr, "dazur: --lang takes de or en\n");
-        return 2;
-      }
-    }
+    case dazur::CommandLine::Action::Refuse:
+      // The usage line, and where the rest is.
+      std::fprintf(stderr, "dazur: %s\n%.*s\ndazur --help tells more.\n", line.refusal.c_str(),
+                   static_cast<int>(std::string_view(kHelp).find('\n')), kHelp);
+      return 2;
+    case dazur::CommandLine::Action::Run:
+      break;
   }
+  const std::optional<dazur::Language> language = line.language;
 
   // Reads the font configuration meanwhile the window system connection is made.
   dazur::FontWarmUp fonts;
@@ -97,6 +105,14 @@ int main(int argc, char** argv) {
     dazur::TfrmMain& main = application.Main();
     application.StartAfterFirstPaint();
     if (firstStart) application.FindDeviceOnFirstStart();
+    if (line.file) {
+      // Once the other windows are there and the ports open: queued behind their steps.
+      dazur::RunAfterFirstPaint(main, [&application, &main, file = *line.file] {
+        QTimer::singleShot(0, &main, [&application, file] {
+          dazur::RunGuarded([&] { dazur::OpenNamedFile(application, file); });
+        });
+      });
+    }
     // However the main window closes, the loop ends with it.
     QObject::connect(&main, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.move(main.screen()->availableGeometry().center() - QPoint(main.width() / 2, main.height() / 2));

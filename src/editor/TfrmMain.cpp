@@ -597,6 +597,11 @@ void TfrmMain::btSetClick() {
 
 void TfrmMain::btPlayNoteClick() { notes_.Play(TestNotes::Voice::Main, PartNote(state_.CurrentPart)); }
 
+void TfrmMain::PlayTestNote() {
+  btPlayNoteClick();
+  btPlayNote_->setChecked(true);
+}
+
 void TfrmMain::btStopNoteClick() { notes_.Stop(TestNotes::Voice::Main, PartNote(state_.CurrentPart)); }
 
 void TfrmMain::btAllNotesOffClick() {

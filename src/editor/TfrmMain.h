@@ -67,6 +67,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void btGetSoundClick();
   void btSetClick();
   void btPlayNoteClick();
+  // Play Note from elsewhere (an audition): the note, with the button showing it sounds.
+  void PlayTestNote();
   void btStopNoteClick();
   // "Alle Noten aus" and Escape: every note the program started ends, then All Notes Off on the
   // five part channels.

@@ -1,5 +1,9 @@
 #include "library/Library.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -7,6 +11,7 @@
 #include <QStringList>
 #include <system_error>
 
+#include "app/FileAccess.h"
 #include "app/QtText.h"
 #include "library/Sqlite.h"
 
@@ -104,6 +109,18 @@ std::pair<const char*, std::string> OrderOf(Column column, bool descending) {
   return {"entries_name", by({"name", "id"})};
 }
 
+// The columns an order sorts by, last the id, each with the parameter that holds an entry's value.
+std::vector<std::pair<const char*, int>> KeyOf(Column column) {
+  switch (column) {
+    case Column::Part: return {{"e.part", 3}, {"e.name", 2}, {"e.id", 1}};
+    case Column::Tags: return {{"e.tags", 4}, {"e.name", 2}, {"e.id", 1}};
+    case Column::Source: return {{"e.source", 5}, {"e.id", 1}};
+    case Column::Date: return {{"e.created", 6}, {"e.id", 1}};
+    case Column::Name: break;
+  }
+  return {{"e.name", 2}, {"e.id", 1}};
+}
+
 QString TidyPiece(const QString& text) {
   QString tidy = text.simplified();
   tidy.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
@@ -168,6 +185,17 @@ auto Library::Guard(F action) -> decltype(action()) {
   }
 }
 
+template <typename F>
+auto Library::Change(F action) -> decltype(action()) {
+  Open();
+  if (readOnly_) {
+    throw LibraryError(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt: sie kann nur gelesen, nicht geändert werden")
+                           .arg(PathText(file_))
+                           .toStdString());
+  }
+  return Guard(action);
+}
+
 void Library::Open() {
   if (db_) return;
   const QString name = PathText(file_);
@@ -177,16 +205,40 @@ void Library::Open() {
     throw LibraryError((detail.isNull() ? said.arg(name) : said.arg(name, detail)).toStdString());
   };
   if (file_.empty()) refuse(TrQ("Library", "Für die Bibliothek gibt es keinen Ordner der Benutzerdaten"));
-  std::error_code error;
-  const bool exists = std::filesystem::exists(file_, error);
-  if (!exists && file_.has_parent_path()) {
-    std::filesystem::create_directories(file_.parent_path(), error);
+  // What the name stands for is looked at before SQLite touches it: SQLite would put a journal
+  // beside a device or a FIFO and read or write it as a database.
+  struct stat info {};
+  const bool exists = ::stat(file_.c_str(), &info) == 0;
+  if (const int error = errno; !exists && error != ENOENT && error != ENOTDIR) {
+    refuse(TrQ("Library", "Die Bibliothek %1 kann nicht geöffnet werden: %2"), QString::fromStdString(FileErrorText(error)));
+  }
+  if (exists && !S_ISREG(info.st_mode)) refuse(TrQ("Library", "Die Bibliothek %1 ist keine gewöhnliche Datei"));
+  const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  if (!exists) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     if (error) {
       refuse(TrQ("Library", "Der Ordner der Bibliothek %1 kann nicht angelegt werden: %2"), QString::fromStdString(error.message()));
     }
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      const int denied = errno;
+      refuse(TrQ("Library", "Die Bibliothek %1 kann nicht angelegt werden: %2"), QString::fromStdString(FileErrorText(denied)));
+    }
+  }
+  // A library the user may only read (a read-only file, folder or file system) is opened for
+  // reading: its entries are found and played, and nothing is made beside it.
+  readOnly_ = exists && (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
+                         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0);
+  Database::Mode mode = exists ? Database::Mode::OpenExisting : Database::Mode::CreateIfMissing;
+  if (readOnly_) {
+    // Commits of a writer that ended without its checkpoint are in the -wal file; only reading
+    // them needs SQLite's index beside it. Without them the file alone is the library, read as it is.
+    struct stat wal {};
+    const bool pending = ::stat((file_.string() + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+    mode = pending ? Database::Mode::ReadOnly : Database::Mode::Immutable;
   }
   try {
-    db_ = std::make_unique<Database>(file_, exists ? Database::Mode::OpenExisting : Database::Mode::CreateIfMissing);
+    db_ = std::make_unique<Database>(file_, mode);
     // Reading the header is the first access: a file that is no SQLite database fails here,
     // before anything could be written to it.
     const std::int64_t application = db_->QueryInt("PRAGMA application_id");
@@ -197,6 +249,15 @@ void Library::Open() {
     if (version > kSchemaVersion) {
       refuse(TrQ("Library", "Die Bibliothek %1 stammt von einer neueren Version von dazur (Schema %2); sie bleibt, wie sie ist"),
              QString::number(version));
+    }
+    if (readOnly_) {
+      // Neither made a library nor brought up to date: that would be writing.
+      if (version != kSchemaVersion) {
+        refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt und kann nicht auf den Stand dieser Version gebracht werden"));
+      }
+      db_->Exec("PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456");
+      CreateFunctions();
+      return;
     }
     if (db_->ReadOnly()) refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt"));
     sqlite3_busy_timeout(db_->Handle(), 5000);
@@ -209,15 +270,22 @@ void Library::Open() {
     // memory of the program's own that grows with the library.
     db_->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456");
     Migrate(version);
-    if (sqlite3_create_function_v2(db_->Handle(), "dazur_selected", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
-                                   &Library::Selected, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      throw SqliteError(sqlite3_extended_errcode(db_->Handle()), sqlite3_errmsg(db_->Handle()));
-    }
+    CreateFunctions();
   } catch (const SqliteError& e) {
     if (e.PrimaryCode() == SQLITE_NOTADB) refuse(TrQ("Library", "%1 ist keine Bibliothek von dazur; sie bleibt, wie sie ist"));
+    if (readOnly_ && e.PrimaryCode() == SQLITE_CANTOPEN) {
+      refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt, und ihre letzten Änderungen (in der Datei -wal daneben) lassen sich so nicht lesen"));
+    }
     // A library in WAL mode that may not be written cannot even be read without its -shm file.
     if (e.PrimaryCode() == SQLITE_READONLY) refuse(TrQ("Library", "Die Bibliothek %1 ist schreibgeschützt"));
     refuse(TrQ("Library", "Die Bibliothek %1 kann nicht geöffnet werden: %2"), QString::fromUtf8(e.what()));
+  }
+}
+
+void Library::CreateFunctions() {
+  if (sqlite3_create_function_v2(db_->Handle(), "dazur_selected", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                 &Library::Selected, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw SqliteError(sqlite3_extended_errcode(db_->Handle()), sqlite3_errmsg(db_->Handle()));
   }
 }
 
@@ -250,7 +318,7 @@ Statement& Library::Cached(const std::string& sql) {
 AddResult Library::Add(const Addition& addition) { return AddAll(std::span<const Addition>(&addition, 1)).front(); }
 
 std::vector<AddResult> Library::AddAll(std::span<const Addition> additions) {
-  return Guard([&] {
+  return Change([&] {
     std::vector<AddResult> results;
     results.reserve(additions.size());
     Transaction transaction(*db_);
@@ -320,7 +388,7 @@ void Library::Update(std::int64_t id, const char* column, const std::string& val
 }
 
 void Library::Rename(std::int64_t id, const std::string& name) {
-  Guard([&] {
+  Change([&] {
     Transaction transaction(*db_);
     Update(id, "name", TidyName(name));
     transaction.Commit();
@@ -328,7 +396,7 @@ void Library::Rename(std::int64_t id, const std::string& name) {
 }
 
 void Library::SetTags(std::int64_t id, const std::string& tags) {
-  Guard([&] {
+  Change([&] {
     Transaction transaction(*db_);
     Update(id, "tags", TidyTags(tags));
     transaction.Commit();
@@ -336,7 +404,7 @@ void Library::SetTags(std::int64_t id, const std::string& tags) {
 }
 
 void Library::SetFavourite(std::int64_t id, bool favourite) {
-  Guard([&] {
+  Change([&] {
     Transaction transaction(*db_);
     Cached("UPDATE entries SET favourite = ?2, changed = ?3 WHERE id = ?1")
         .Bind(1, id)
@@ -348,7 +416,7 @@ void Library::SetFavourite(std::int64_t id, bool favourite) {
 }
 
 void Library::Remove(std::span<const std::int64_t> ids) {
-  Guard([&] {
+  Change([&] {
     Transaction transaction(*db_);
     Statement& remove = Cached("DELETE FROM entries WHERE id = ?1");
     for (const std::int64_t id : ids) remove.Bind(1, id).Run();
@@ -457,6 +525,60 @@ std::vector<Entry> Library::Rows(const Selection& selection, std::int64_t offset
     page.Reset();
     selected_ = nullptr;
     return rows;
+  });
+}
+
+std::optional<std::int64_t> Library::RowOf(const Selection& selection, std::int64_t id) {
+  return Guard([&]() -> std::optional<std::int64_t> {
+    const std::optional<Entry> entry = Find(id);
+    if (!entry) return std::nullopt;
+    const bool few = !selection.all && selection.few;
+    if (!selection.all && !few) {
+      const auto word = static_cast<std::size_t>(id >> 6);
+      if (id < 0 || word >= selection.bits.size() || !((selection.bits[word] >> (id & 63)) & 1u)) return std::nullopt;
+    }
+    // The rows before it are those whose key sorts before its key, in the order's direction:
+    // the same comparison ORDER BY makes, each column with its own collation.
+    std::string columns, values;
+    for (const auto& [column, parameter] : KeyOf(selection.query.sort)) {
+      columns += std::string(columns.empty() ? "" : ", ") + column;
+      values += (values.empty() ? "?" : ", ?") + std::to_string(parameter);
+    }
+    const std::string before = "(" + columns + ") " + (selection.query.descending ? ">" : "<") + " (" + values + ")";
+    std::string sql = "SELECT count(*), ";
+    if (few) {
+      sql += "(SELECT count(*) FROM json_each(?7) WHERE value = ?1) FROM json_each(?7) AS j CROSS JOIN entries AS e "
+             "ON e.id = j.value WHERE " + before;
+    } else {
+      sql += "1 FROM entries AS e WHERE " + before + (selection.all ? "" : " AND dazur_selected(e.id)");
+    }
+    Statement& count = Cached(sql);
+    for (const auto& [column, parameter] : KeyOf(selection.query.sort)) {
+      switch (parameter) {
+        case 1: count.Bind(1, id); break;
+        case 2: count.Bind(2, entry->name); break;
+        case 3: count.Bind(3, static_cast<std::int64_t>(entry->part)); break;
+        case 4: count.Bind(4, entry->tags); break;
+        case 5: count.Bind(5, entry->source); break;
+        case 6: count.Bind(6, entry->created); break;
+      }
+    }
+    if (few) count.Bind(7, selection.ids);
+    selected_ = &selection.bits;
+    std::int64_t row = 0;
+    bool member = false;
+    try {
+      count.Step();
+      row = count.Int(0);
+      member = count.Int(1) > 0;
+    } catch (...) {
+      selected_ = nullptr;
+      throw;
+    }
+    count.Reset();
+    selected_ = nullptr;
+    if (!member) return std::nullopt;
+    return row;
   });
 }
 

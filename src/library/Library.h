@@ -108,10 +108,14 @@ class Library {
   const std::filesystem::path& File() const { return file_; }
 
   // Opens the database: creates it when missing (with its folder), brings an older schema up to
-  // date. Raises LibraryError when it cannot be opened, is read-only, is not a dazur library or
-  // was made by a newer dazur; nothing is written to it then. Does nothing when open.
+  // date. A library the user may not write (the file, its folder or its file system read-only)
+  // is opened for reading only, with nothing made beside it. Raises LibraryError when it cannot
+  // be opened, is no regular file, is not a dazur library, was made by a newer dazur or, read
+  // only, by an older one; nothing is written to it then. Does nothing when open.
   void Open();
   bool IsOpen() const { return db_ != nullptr; }
+  // Open for reading only: every change below raises LibraryError, saying so.
+  bool ReadOnly() const { return db_ != nullptr && readOnly_; }
 
   // Each is one transaction: a failure leaves the library as it was and raises LibraryError.
   AddResult Add(const Addition& addition);
@@ -128,6 +132,8 @@ class Library {
   Selection Select(const Query& query);
   // Rows [offset, offset + limit) of a selection in its query's order.
   std::vector<Entry> Rows(const Selection& selection, std::int64_t offset, int limit);
+  // The row of an entry in a selection's order; nothing when the selection does not hold it.
+  std::optional<std::int64_t> RowOf(const Selection& selection, std::int64_t id);
 
   // Up to this many matches are looked up by id and sorted; more are found by walking the
   // order's index, which stops once the page is full. Both give the same rows; tests try both.
@@ -137,15 +143,20 @@ class Library {
 
  private:
   void Migrate(std::int64_t from);
+  void CreateFunctions();
   AddResult AddOne(const Addition& addition);
   Statement& Cached(const std::string& sql);
   void Update(std::int64_t id, const char* column, const std::string& value);
   std::int64_t Clock() const;
   template <typename F>
   auto Guard(F action) -> decltype(action());
+  // Guard for a change: refused in a library open for reading only.
+  template <typename F>
+  auto Change(F action) -> decltype(action());
 
   std::filesystem::path file_;
   std::unique_ptr<Database> db_;
+  bool readOnly_ = false;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
   // dazur_selected(id): whether id is in the bitmap of the selection Rows reads now.
   static void Selected(sqlite3_context* context, int count, sqlite3_value** values);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -89,6 +90,10 @@ void LibraryImport::Look() {
       } else {
         walk_ = std::move(walk);
       }
+    } else if (const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+               status.type() == std::filesystem::file_type::not_found) {
+      // Nothing there: said as such, and no batch is made for it.
+      report_.refused.push_back({Text(path), FileErrorText(ENOENT)});
     } else {
       files_.push_back(path);  // a file named is read whatever it is called, and refused with a reason
     }
@@ -142,6 +147,16 @@ std::string ImportSummary(const ImportReport& report, std::size_t maxListed) {
 }
 
 ExportReport ExportToFolder(Library& library, std::span<const std::int64_t> ids, const std::filesystem::path& folder) {
+  // The folder is the user's one choice: what is wrong with it is said once, not once per entry.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    throw FileError(Arg(Tr("dazur", "Ordner %1 nicht gefunden"), {Text(folder)}), ENOENT);
+  }
+  if (error) throw FileError(FileErrorText(error.value()), folder, error.value());
+  if (status.type() != std::filesystem::file_type::directory) {
+    throw FileError(Arg(Tr("dazur", "%1 ist kein Ordner"), {Text(folder)}), ENOTDIR);
+  }
   ExportReport report;
   for (const std::int64_t id : ids) {
     const std::optional<Entry> entry = library.Find(id);

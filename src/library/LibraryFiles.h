@@ -79,7 +79,8 @@ struct ExportReport {
   std::vector<FileRefusal> refused;
 };
 // Each entry as a file of its own in folder: sounds and sets as .dzr, backups as .syx, named
-// after the entry. A name already taken gets a number (" 2"); no file is ever replaced.
+// after the entry. A name already taken gets a number (" 2"); no file is ever replaced. A folder
+// that is missing or is no folder raises FileError before anything is written.
 ExportReport ExportToFolder(Library& library, std::span<const std::int64_t> ids, const std::filesystem::path& folder);
 // The entries in one .syx file, in the order given: each sound as a block write into its part,
 // the sets addressed to sets 0, 1, ... (at most 20), backups as they are. Raises on failure; the

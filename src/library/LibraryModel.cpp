@@ -100,6 +100,18 @@ std::optional<Entry> LibraryModel::EntryAt(int row) const {
   return entry ? std::optional<Entry>(*entry) : std::nullopt;
 }
 
+std::optional<int> LibraryModel::RowOf(std::int64_t id) const {
+  if (!active_) return std::nullopt;
+  try {
+    const std::optional<std::int64_t> row = library_.RowOf(selection_, id);
+    if (!row || *row >= rowCount()) return std::nullopt;
+    return static_cast<int>(*row);
+  } catch (const std::exception& error) {
+    Report(error);
+    return std::nullopt;
+  }
+}
+
 int LibraryModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !active_) return 0;
   return static_cast<int>(std::min<std::int64_t>(selection_.count, std::numeric_limits<int>::max()));

@@ -35,6 +35,8 @@ class LibraryModel : public QAbstractTableModel {
   void Refresh();
   // The entry of a row; nullopt where it cannot be read.
   std::optional<Entry> EntryAt(int row) const;
+  // The row that shows an entry now; nullopt where the query does not find it (or it cannot be read).
+  std::optional<int> RowOf(std::int64_t id) const;
   std::int64_t Count() const { return active_ ? selection_.count : 0; }
 
   int rowCount(const QModelIndex& parent = {}) const override;

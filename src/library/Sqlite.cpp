@@ -15,6 +15,22 @@ void Check(sqlite3* db, int code) {
   if (code != SQLITE_OK) Fail(db, code);
 }
 
+// A file name as a URI: every byte that could end the path or start an escape is escaped.
+std::string FileUri(const std::filesystem::path& file) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#') {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0x0F];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -94,9 +110,15 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
 bool Statement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
-  const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) |
-                    SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  const bool reading = mode == Mode::ReadOnly || mode == Mode::Immutable;
+  const int flags = (reading ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
+                    (mode == Mode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |
+                    SQLITE_OPEN_EXRESCODE;
+  // The read-only modes are said in the name, as a URI.
+  const std::string name = !reading                  ? file.string()
+                           : mode == Mode::Immutable ? FileUri(file) + "?mode=ro&immutable=1"
+                                                     : FileUri(file) + "?mode=ro";
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;

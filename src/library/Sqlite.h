@@ -58,7 +58,9 @@ class Statement {
 
 class Database {
  public:
-  enum class Mode { OpenExisting, CreateIfMissing };
+  // ReadOnly reads and never writes, but may make the -shm file that reading a WAL needs;
+  // Immutable reads the file alone, with no lock and no file beside it, for a file nobody changes.
+  enum class Mode { OpenExisting, CreateIfMissing, ReadOnly, Immutable };
   // Opens without touching the file's content; nothing is read or written until a statement runs.
   Database(const std::filesystem::path& file, Mode mode);
   ~Database();

@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSizeGrip>
 #include <QTimer>
 #include <QUrl>
 #include <exception>
@@ -28,7 +29,9 @@ using widgets::Caption;
 using widgets::FlatButton;
 using widgets::Name;
 
-constexpr int kWidth = 640, kHeight = 440;
+// The first size, also the least; a kept size beyond the largest is no size a screen has.
+constexpr int kWidth = 640, kHeight = 440, kLargest = 20000;
+constexpr const char* kSizeKey = "LibrarySize";
 
 std::vector<std::filesystem::path> Paths(const QStringList& names) {
   std::vector<std::filesystem::path> paths;
@@ -41,15 +44,18 @@ std::vector<std::filesystem::path> Paths(const QStringList& names) {
 TfrmLibrary::TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* settings, QWidget* parent)
     : TBorderlessWindow(tr("Bibliothek"), " " + tr("Bibliothek"), QSize(kWidth, kHeight), parent),
       keeper_(keeper),
+      settings_(settings),
       model_(new library::LibraryModel(keeper.Store(), this)) {
   setObjectName("frmLibrary");
   setAcceptDrops(true);
   dialogs_.RememberFoldersIn(settings);
   QFrame* frame = widgets::WindowPanel(this, tr("Bibliothek"), QRect(3, 3, kWidth - 6, kHeight - 6));
+  frame_ = frame;
   PlaceTitle(frame, QRect(6, 6, kWidth - 6 - 60, 17), kWidth - 6 - 50, kWidth - 6 - 26);
 
   // The search row: as the user types, the table follows.
   auto* search = widgets::FlatPanel(frame, "panSuche", QRect(6, 28, kWidth - 18, 26));
+  search_ = search;
   QLabel* lblSuche = Caption(search, "lblSuche", tr("Suche"), QRect(6, 5, 40, 16));
   edtSuche_ = new QLineEdit(search);
   Name(edtSuche_, "edtSuche", tr("Suche"));
@@ -155,8 +161,75 @@ TfrmLibrary::TfrmLibrary(library::LibraryKeeper& keeper, const SettingsFile* set
       ->setObjectName("actExportSyx");
   exporting->setMenu(exportMenu);
 
-  lblStatus_ = widgets::ValueLabel(frame, "lblStatus", tr("Bibliothek"), "", QRect(6, y + 23, kWidth - 18, 16),
+  lblStatus_ = widgets::ValueLabel(frame, "lblStatus", tr("Bibliothek"), "", QRect(6, y + 23, kWidth - 18 - 14, 16),
                                    Qt::AlignLeft | Qt::AlignVCenter);
+
+  // Names, tags and paths want room: the window grows from its first size by the grip in its
+  // corner (or its edges, where the window manager offers them), and keeps the size it was given.
+  setMinimumSize(kWidth, kHeight);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizeGripEnabled(true);
+  if (QSizeGrip* grip = findChild<QSizeGrip*>()) {
+    grip->setObjectName("gripGroesse");
+    grip->setAccessibleName(tr("Größe ändern"));
+  }
+  sizeSaver_.setSingleShot(true);
+  sizeSaver_.setInterval(400);
+  connect(&sizeSaver_, &QTimer::timeout, this, [this] { KeepSize(); });
+  if (settings_) {
+    const QStringList kept = QString::fromStdString(settings_->ReadSetting(kSizeKey)).split('x');
+    bool wide = false, high = false;
+    const int w = kept.value(0).toInt(&wide), h = kept.value(1).toInt(&high);
+    if (kept.size() == 2 && wide && high && w >= kWidth && h >= kHeight && w <= kLargest && h <= kLargest) resize(w, h);
+  }
+}
+
+void TfrmLibrary::resizeEvent(QResizeEvent* event) {
+  TBorderlessWindow::resizeEvent(event);
+  const int w = width(), h = height();
+  frame_->setGeometry(3, 3, w - 6, h - 6);
+  panWindow->setGeometry(6, 6, w - 6 - 60, 17);
+  if (btMin) btMin->move(w - 6 - 50, 6);
+  btExit->move(w - 6 - 26, 6);
+  search_->resize(w - 18, search_->height());
+  // The table takes what the window gained; its columns share it in their proportions.
+  const int before = table_->width();
+  table_->setGeometry(6, 58, w - 18, h - 6 - 58 - 52);
+  if (before > 0 && before != table_->width()) {
+    for (const library::Column c : {library::Column::Name, library::Column::Tags, library::Column::Source}) {
+      const int column = static_cast<int>(c);
+      table_->setColumnWidth(column, table_->columnWidth(column) * table_->width() / before);
+    }
+  }
+  const int y = h - 6 - 46;
+  for (QPushButton* button : frame_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    if (button != btMin && button != btExit) button->move(button->x(), y);
+  }
+  findChild<QPushButton*>("btImportieren")->move(w - 18 - 190, y);
+  findChild<QPushButton*>("btExportieren")->move(w - 18 - 92, y);
+  lblStatus_->setGeometry(6, y + 23, w - 18 - 14, 16);
+  if (isVisible()) sizeSaver_.start();
+}
+
+void TfrmLibrary::hideEvent(QHideEvent* event) {
+  if (sizeSaver_.isActive()) {
+    sizeSaver_.stop();
+    KeepSize();
+  }
+  TBorderlessWindow::hideEvent(event);
+}
+
+void TfrmLibrary::KeepSize() {
+  if (!settings_) return;
+  const std::string size = std::to_string(width()) + "x" + std::to_string(height());
+  // A convenience only: a settings file that cannot be written costs nothing else.
+  try {
+    const std::string kept = settings_->ReadSetting(kSizeKey);
+    // The first size needs no key ("None", as a missing key reads): only a size the user gave is written.
+    const bool first = width() == kWidth && height() == kHeight && kept == kNoPort;
+    if (kept != size && !first) settings_->WriteSetting(kSizeKey, size);
+  } catch (const std::exception&) {
+  }
 }
 
 void TfrmLibrary::showEvent(QShowEvent* event) {
@@ -179,7 +252,7 @@ void TfrmLibrary::Activate() {
   }
   if (stale_) {
     stale_ = false;
-    model_->Refresh();
+    FollowSelection([this] { model_->Refresh(); });
   }
   ShowCount();
   if (!table_->currentIndex().isValid() && model_->rowCount() > 0) table_->selectRow(0);
@@ -198,7 +271,9 @@ void TfrmLibrary::Found() {
 }
 
 void TfrmLibrary::ShowCount() {
-  lblStatus_->setText(tr("Einträge: %1").arg(model_->Count()));
+  // A library that may only be read says so before the first change is refused.
+  lblStatus_->setText(keeper_.Store().ReadOnly() ? tr("Einträge: %1 (schreibgeschützt: nur Anhören und Exportieren)").arg(model_->Count())
+                                                 : tr("Einträge: %1").arg(model_->Count()));
 }
 
 // Del on the table; an open editor takes its own keys, so a name being edited is not deleted.
@@ -285,10 +360,35 @@ void TfrmLibrary::ToggleFavourite() {
   bool allOn = true;
   for (const std::int64_t id : ids) allOn = allOn && keeper_.Store().Find(id)->favourite;
   for (const std::int64_t id : ids) keeper_.Store().SetFavourite(id, !allOn);
-  const QModelIndex current = table_->currentIndex();
-  model_->Refresh();
+  FollowSelection([this] { model_->Refresh(); });
   ShowCount();
-  if (current.isValid() && current.row() < model_->rowCount()) table_->selectRow(current.row());
+}
+
+void TfrmLibrary::FollowSelection(const std::function<void()>& refresh) {
+  const QModelIndex current = table_->currentIndex();
+  const std::optional<library::Entry> currentEntry =
+      current.isValid() ? model_->EntryAt(current.row()) : std::optional<library::Entry>();
+  // Looked up one by one: a selection of a few rows is followed, one of thousands is not.
+  constexpr std::size_t kFollowed = 200;
+  std::vector<std::int64_t> selected;
+  if (table_->selectionModel()->selectedRows().size() <= static_cast<qsizetype>(kFollowed)) selected = SelectedIds();
+  refresh();
+  QItemSelection rows;
+  for (const std::int64_t id : selected) {
+    if (const std::optional<int> row = model_->RowOf(id)) {
+      rows.select(model_->index(*row, 0), model_->index(*row, model_->columnCount() - 1));
+    }
+  }
+  std::optional<int> currentRow = currentEntry ? model_->RowOf(currentEntry->id) : std::nullopt;
+  // Gone from what is shown (no longer a favourite, say): the row where it was.
+  if (!currentRow && current.isValid() && model_->rowCount() > 0) currentRow = std::clamp(current.row(), 0, model_->rowCount() - 1);
+  if (currentRow) {
+    const QModelIndex index = model_->index(*currentRow, std::max(current.column(), 0));
+    if (rows.isEmpty()) rows.select(model_->index(*currentRow, 0), model_->index(*currentRow, model_->columnCount() - 1));
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    table_->scrollTo(index);
+  }
+  table_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfrmLibrary::ImportFiles() {
@@ -337,7 +437,7 @@ void TfrmLibrary::Import(const std::vector<std::filesystem::path>& paths) {
   loop.exec();
   step.stop();
   progress.close();
-  model_->Refresh();
+  FollowSelection([this] { model_->Refresh(); });
   ShowCount();
   // What was committed before a failure stays and is said with it.
   if (failure) {

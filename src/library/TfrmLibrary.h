@@ -5,12 +5,14 @@
 // place (F2), Del deletes the selected rows after one question. Files and folders are imported
 // with a progress dialog that can cancel; selected rows are exported as .dzr files into a folder
 // or as one .syx file. Not modal; kept for the whole run. The database is opened when the window
-// is first shown.
+// is first shown. It can be made larger than its first size, and keeps the size it was given;
+// the selection stays on its entries when the rows are read again in a new order.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -53,12 +55,19 @@ class TfrmLibrary : public widgets::TBorderlessWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Activate();
+  // Runs a refresh of the rows and puts the selection and the current row back on the entries
+  // they were on, wherever the new order puts them.
+  void FollowSelection(const std::function<void()>& refresh);
+  // The window's size into the settings file, as LibrarySize=<width>x<height>.
+  void KeepSize();
   void ShowCount();
   // A search ran: the count said, the first row current.
   void Found();
@@ -67,7 +76,12 @@ class TfrmLibrary : public widgets::TBorderlessWindow {
   void Tell(const QString& text);
 
   library::LibraryKeeper& keeper_;
+  const SettingsFile* settings_;
   library::LibraryModel* model_;
+  QFrame* frame_ = nullptr;
+  QFrame* search_ = nullptr;
+  // Written once a resize has come to rest, and when the window closes.
+  QTimer sizeSaver_;
   dazur::FileDialogs dialogs_{this};
   QLineEdit* edtSuche_ = nullptr;
   QComboBox* cmbTeil_ = nullptr;

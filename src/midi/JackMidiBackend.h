@@ -23,6 +23,8 @@ class JackMidiBackend : public MidiOutBackend, public MidiInBackend {
 
   // The client's name on the server, once it is open.
   std::string ClientName() const { return client_.Name(); }
+  // Whether a server is there: the client opens, if it was not open yet.
+  bool ServerPresent() { return client_.Ensure(); }
 
   unsigned OutputCount() override;
   MidiResult OutputName(int id, std::string& name) override;

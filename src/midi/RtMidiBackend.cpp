@@ -199,6 +199,17 @@ void RtMidiBackend::Prepare() {
 
 RtMidiBackend::~RtMidiBackend() = default;
 
+bool RtMidiBackend::SystemPresent() {
+  Prepare();
+  if (jack_) return jack_->ServerPresent();
+  return probe_ != nullptr && inProbe_ != nullptr;
+}
+
+RtApi RtMidiBackend::Api() {
+  Prepare();
+  return api_;
+}
+
 std::vector<std::string> RtMidiBackend::NamesOf(RtMidi* probe) const {
   std::vector<std::string> raw;
   if (probe == nullptr) return raw;

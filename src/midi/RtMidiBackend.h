@@ -47,6 +47,11 @@ class RtMidiBackend : public MidiOutBackend, public MidiInBackend {
   MidiResult ResetInput(PortHandle handle) override;
   MidiResult CloseInput(PortHandle handle) override;
 
+  // Whether the MIDI system is there at all (a JACK server running, the ALSA sequencer open),
+  // as against one that is there with no ports; and which it is. Both choose and open it first.
+  bool SystemPresent();
+  RtApi Api();
+
   static constexpr const char* kDefaultOutputName = "Default MIDI Output";
 
  private:

@@ -165,7 +165,21 @@ void TfrmMonitor::CopySelection() {
   QApplication::clipboard()->setText(model_->RowsText(rows));
 }
 
+void TfrmMonitor::Tell(const QString& text) {
+  if (Inform) {
+    Inform(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, tr("Als .syx speichern"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
 void TfrmMonitor::btSaveClick() {
+  // An empty file would look like a saved one: with nothing to save, nothing is asked or written.
+  if (model_->SyxBytes(Direction::Sent).empty() && model_->SyxBytes(Direction::Received).empty()) {
+    Tell(tr("Nichts zu speichern: die Tabelle zeigt keine SysEx-Nachrichten"));
+    return;
+  }
   const QString title = tr("Als .syx speichern");
   QFileDialog dialog(this, title, QCoreApplication::applicationDirPath());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -184,6 +198,13 @@ void TfrmMonitor::btSaveClick() {
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
   if (chosen.isEmpty()) return;
   const Direction direction = dialog.selectedNameFilter() == receivedFilter ? Direction::Received : Direction::Sent;
+  const std::vector<std::uint8_t> bytes = model_->SyxBytes(direction);
+  if (bytes.empty()) {
+    Tell(direction == Direction::Received
+             ? tr("Nichts zu speichern: die Tabelle zeigt keine empfangenen SysEx-Nachrichten")
+             : tr("Nichts zu speichern: die Tabelle zeigt keine gesendeten SysEx-Nachrichten"));
+    return;
+  }
   if (QFileInfo::exists(chosen)) {
     const QString question = tr("%1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?").arg(QFileInfo(chosen).fileName());
     bool replace = false;
@@ -198,7 +219,7 @@ void TfrmMonitor::btSaveClick() {
     }
     if (!replace) return;
   }
-  ReplaceFile(std::filesystem::path(chosen.toStdString()), model_->SyxBytes(direction));
+  ReplaceFile(std::filesystem::path(chosen.toStdString()), bytes);
 }
 
 }  // namespace dazur::monitor

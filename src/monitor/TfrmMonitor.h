@@ -2,8 +2,8 @@
 // TfrmMonitor, "MIDI-Monitor": every message the editor sent or received, newest last, with its
 // time, direction, length, bytes and meaning. "Anhalten" stops the table while the messages go
 // on being counted; "Leeren" empties it; "Als .syx speichern..." keeps the SysEx messages of one
-// direction, chosen in the dialog; Ctrl+C copies the chosen rows as text. Not modal; kept for the
-// whole run. Only while it is shown are messages kept for it.
+// direction, chosen in the dialog, and says so where it shows none; Ctrl+C copies the chosen rows
+// as text. Not modal; kept for the whole run. Only while it is shown are messages kept for it.
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +37,8 @@ class TfrmMonitor : public widgets::TBorderlessWindow {
   std::function<QString(QFileDialog&)> RunDialog;
   // Whether a save may replace the named existing file.
   std::function<bool(const QString& question)> ConfirmReplace;
+  // Tests hear here what a message box would say (nothing to save).
+  std::function<void(const QString& text)> Inform;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -44,6 +46,7 @@ class TfrmMonitor : public widgets::TBorderlessWindow {
 
  private:
   void ShowStatus();
+  void Tell(const QString& text);
 
   MonitorLog& log_;
   MonitorModel* model_;

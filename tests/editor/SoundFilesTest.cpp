@@ -229,6 +229,27 @@ TEST_F(SoundFilesTest, AWriteThatFailsLeavesThePreviousFileWhole) {
             "Ordner " + Path("no folder").string() + " nicht gefunden");
 }
 
+// A file that cannot be made where it was asked for: the folder said as what it is.
+TEST_F(SoundFilesTest, AFolderThatTakesNoFileIsSaidAsWhatItIs) {
+  WritePercSetFile(Path("set.dzr"), NumberedSet());
+  struct Case {
+    std::filesystem::path file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {Path("no folder") / "set.dzr", "Ordner " + Path("no folder").string() + " nicht gefunden"},
+      {Path("set.dzr") / "set.dzr", Path("set.dzr").string() + " ist kein Ordner"},
+      {Path("no folder") / "deeper" / "set.dzr", "Ordner " + (Path("no folder") / "deeper").string() + " nicht gefunden"},
+      // There, but a folder of the system that makes no files.
+      {"/proc/set.dzr", "Im Ordner /proc können keine Dateien angelegt werden"},
+  };
+  for (const Case& c : cases) {
+    if (c.file.string().starts_with("/proc") && !std::filesystem::is_directory("/proc/self")) continue;
+    EXPECT_EQ(test::ErrorOf<FileError>([&] { WritePercSetFile(c.file, NumberedSet()); }), c.says) << c.file;
+  }
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 // What the user may write decides, not what a rename could do. Root writes anything, so these run
 // as an ordinary user (test::Unprivileged).
 TEST_F(SoundFilesTest, WritingFollowsTheFilesModeAndTheFoldersRights) {

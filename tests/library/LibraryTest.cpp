@@ -3,6 +3,7 @@
 // fails halfway.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -357,23 +358,104 @@ TEST_F(LibraryTest, AFileThatIsNotOursIsReportedAndLeftAsItWas) {
   }
 }
 
-TEST_F(LibraryTest, ALibraryTheUserMayNotWriteIsRefusedNotUsedHalfway) {
-  {
-    Library writer(File());
-    writer.Add(Named(SoundItem(kKick, SeededSound(kKick, 1)), "Kick"));
-  }
-  chmod(dir.path().toLocal8Bit().constData(), 0755);
-  chmod(File().c_str(), 0444);
-  const std::string said = test::Unprivileged([&] {
-    Library readOnly(File());
-    try {
-      readOnly.Open();
-      return std::string("opened");
-    } catch (const LibraryError& error) {
-      return std::string(error.what());
+// A library the user may only read (a read-only file, or a file in a folder the user may not
+// write): found, listed and played, every change refused in words, and nothing made beside it.
+// Root writes anything, so the reader is an ordinary user (test::Unprivileged).
+TEST_F(LibraryTest, ALibraryTheUserMayNotWriteIsReadNeverChangedAndGetsNothingBesideIt) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    fs::perms file;
+    fs::perms folder;
+  };
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms open = fs::perms::all;
+  const fs::perms closed = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  const Case cases[] = {
+      {"a read-only file in a folder the user may write", readable, open},
+      {"a file anyone may write in a folder the user may not", open, closed},
+  };
+  const SoundPartRecord kick = SeededSound(kKick, 1);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = fs::path(dir.path().toStdString()) / ("case" + std::to_string(++n));
+    const fs::path file = folder / "library.sqlite";
+    {
+      Library writer(file);
+      writer.Add(Named(SoundItem(kKick, kick), "Kick Hart", "808"));
+      writer.Add(Named(SoundItem(kSnare, SeededSound(kSnare, 2)), "Snare"));
     }
-  });
-  EXPECT_NE(said.find("schreibgeschützt"), std::string::npos) << said;
+    const std::vector<std::uint8_t> before = test::ReadBytes(file);
+    fs::permissions(dir.path().toStdString(), open);
+    fs::permissions(file, c.file);
+    fs::permissions(folder, c.folder);
+    const std::string said = test::Unprivileged([&] {
+      Library reader(file);
+      std::string report;
+      reader.Open();
+      report += reader.ReadOnly() ? "read only; " : "writable; ";
+      report += "found " + std::to_string(reader.Select({.text = "hart"}).count) + "; ";
+      report += RecordOf(reader.Content(1)) == kick ? "content; " : "other content; ";
+      report += std::to_string(reader.RowOf(reader.Select({}), 2).value_or(-1)) + "; ";
+      const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+          {"add", [&] { reader.Add(Named(SoundItem(kHihat, SeededSound(kHihat, 3)), "Hihat")); }},
+          {"rename", [&] { reader.Rename(1, "Neu"); }},
+          {"tags", [&] { reader.SetTags(1, "neu"); }},
+          {"favourite", [&] { reader.SetFavourite(1, true); }},
+          {"remove", [&] { reader.Remove(std::vector<std::int64_t>{1}); }},
+      };
+      for (const auto& [name, change] : changes) {
+        try {
+          change();
+          report += std::string(name) + " went through; ";
+        } catch (const LibraryError& error) {
+          if (std::string(error.what()).find("schreibgeschützt") == std::string::npos) report += error.what();
+        }
+      }
+      return report;
+    });
+    fs::permissions(folder, open);
+    EXPECT_EQ(said, "read only; found 1; content; 1; ");
+    EXPECT_EQ(test::ReadBytes(file), before);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"library.sqlite"}) << "no -wal, -shm or -journal";
+  }
+}
+
+// Before SQLite touches it: a device or a FIFO would get a journal beside it, or be read as a
+// database and fail with "disk I/O error".
+TEST_F(LibraryTest, ANameThatIsNoRegularFileIsRefusedBeforeAnythingIsMadeBesideIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder(dir.path().toStdString());
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path&)> make;  // false where this system cannot make it
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { return mkfifo(f.c_str(), 0666) == 0; }},
+      {"a folder", [](const fs::path& f) { return fs::create_directory(f); }},
+      // /dev/zero's own kind, made here: only root may.
+      {"a character device", [](const fs::path& f) { return mknod(f.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; }},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = folder / (std::string(c.what) + ".sqlite");
+    if (!c.make(file)) {
+      std::printf("%s: cannot be made here, not tried\n", c.what);
+      continue;
+    }
+    Library named(file);
+    try {
+      named.Open();
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const LibraryError& error) {
+      EXPECT_EQ(std::string(error.what()), "Die Bibliothek " + file.string() + " ist keine gewöhnliche Datei") << c.what;
+    }
+    for (const char* beside : {"-journal", "-wal", "-shm"}) {
+      EXPECT_FALSE(fs::exists(file.string() + beside)) << c.what << beside;
+    }
+  }
 }
 
 // A fault inside SQLite, not a stand-in for it: a trigger that aborts the sixth insert of a batch.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDateTime>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,14 +159,21 @@ TEST_F(TfrmLibraryTest, TheTableFollowsTheSearchTheFilterAndTheSortAsTheUserType
 TEST_F(TfrmLibraryTest, AuditionSendsASoundAsOneBlockWriteAndASetAsItsTwelveEntries) {
   ShowLibrary();
   QTableView* table = Library().Table();
-  // A double click on the Bass sound: one block write into part 5, the part shown, one entry.
+  // Play Note on the Kick part first: its note ends before the audition's sounds.
+  auto* playNote = Find<QPushButton>("btPlayNote");
+  QTest::mouseClick(playNote, Qt::LeftButton);
+  backend->ClearSent();
+  // A double click on the Bass sound: one block write into part 5, the part shown, one entry,
+  // and the part's test note, as Play Note plays it.
   const std::size_t entries = window->Edits().history().Size();
   DoubleClick(CellCentre(RowOf("Bass Acid")));
   const SoundPartRecord bass = SeededSound(kBass, 3);
   test::Bytes block = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kBass, 0x00};
   block.insert(block.end(), bass.begin() + 1, bass.end());
   block.push_back(0xF7);
-  ASSERT_EQ(Sent(), std::vector<test::Bytes>{block});
+  const test::Bytes kickOff = {0x80, 72, 127}, bassOn = {0x94, 72, 127};
+  ASSERT_EQ(Sent(), (std::vector<test::Bytes>{block, kickOff, bassOn}));
+  EXPECT_TRUE(playNote->isChecked()) << "Play Note shows the note sounding";
   EXPECT_EQ(block.size(), 39u);
   EXPECT_EQ(state.CurrentPart, kBass);
   EXPECT_EQ(state.PartRecord(kBass), bass);
@@ -319,6 +330,96 @@ TEST_F(TfrmLibraryTest, ALibraryThatIsNotOursIsSaidOnceAndNeverOverwritten) {
   EXPECT_EQ(errors.size(), 2) << "the window, asked for, says it again";
   EXPECT_EQ(InLibrary<QLabel>("lblStatus")->text(), "Bibliothek nicht verfügbar");
   EXPECT_EQ(test::ReadBytes(LibraryFile()), (std::vector<std::uint8_t>{'k', 'e', 'i', 'n', 'e', ' ', 'D', 'B'}));
+}
+
+// A favourite marked after a rename, or an entry added elsewhere: the rows are read again in a
+// new order, and the selection stays on the sounds it was on.
+TEST_F(TfrmLibraryTest, TheSelectionStaysOnItsSoundsWhenTheRowsSortAgain) {
+  ShowLibrary();
+  QTableView* table = Library().Table();
+  auto selectedNames = [&] {
+    QStringList names;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows()) names << Listed()[index.row()];
+    names.sort();
+    return names;
+  };
+  auto currentName = [&] { return table->currentIndex().isValid() ? Listed()[table->currentIndex().row()] : QString(); };
+
+  // Renamed in place, "Bass Acid" keeps its row until the list sorts again.
+  table->setFocus();
+  table->setCurrentIndex(table->model()->index(RowOf("Bass Acid"), 0));
+  QTest::keyClick(table, Qt::Key_F2);
+  auto* editor = table->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Zebra");
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::ProcessPendingEvents();
+  ASSERT_EQ(currentName(), "Zebra");
+  table->selectionModel()->select(table->model()->index(RowOf("Snare Roll"), 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_EQ(selectedNames(), (QStringList{"Snare Roll", "Zebra"}));
+  QTest::mouseClick(InLibrary<QPushButton>("btFavorit"), Qt::LeftButton);
+  EXPECT_EQ(Listed(), (QStringList{"Set Techno", "Snare Roll", "Snare Tight", "Studio", "Zebra"})) << "sorted again";
+  EXPECT_EQ(currentName(), "Zebra");
+  EXPECT_EQ(selectedNames(), (QStringList{"Snare Roll", "Zebra"}));
+  library::Library& store = app->Library().Store();
+  const std::vector<library::Entry> zebra = store.Rows(store.Select({.text = "zebra"}), 0, 1);
+  ASSERT_EQ(zebra.size(), 1u);
+  EXPECT_TRUE(zebra.front().favourite);
+
+  // Something kept elsewhere that sorts before the current row.
+  table->clearSelection();
+  table->setCurrentIndex(table->model()->index(RowOf("Snare Tight"), 0));
+  app->Library().Keep(library::FromEditor(library::SoundItem(kKick, SeededSound(kKick, 8)), QDateTime::currentDateTime(),
+                                          "Aaa"));
+  ASSERT_EQ(Listed().front().left(3), "Aaa");
+  EXPECT_EQ(currentName(), "Snare Tight");
+  EXPECT_EQ(selectedNames(), QStringList{"Snare Tight"});
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The window grows by the grip in its corner, the table with it, and opens at that size again.
+TEST_F(TfrmLibraryTest, TheWindowGrowsByItsGripAndKeepsItsSize) {
+  TfrmLibrary& shown = ShowLibrary();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  EXPECT_EQ(shown.size(), QSize(640, 440));
+  EXPECT_EQ(shown.minimumSize(), QSize(640, 440));
+  auto* grip = shown.findChild<QSizeGrip*>();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_TRUE(grip->isVisible());
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(grip)->text(QAccessible::Name).isEmpty());
+  const int tableWidth = shown.Table()->width();
+  const int nameWidth = shown.Table()->columnWidth(0);
+  // The grip never drags past the screen's edge: room to the right and below.
+  shown.move(shown.screen()->availableGeometry().topLeft());
+  // A drag as the window system delivers it: press, a move with the button held, release.
+  const QPoint at = grip->rect().center();
+  const QPoint by(160, 120);
+  auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(local), QPointF(grip->mapToGlobal(local)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(grip, &event);
+  };
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+  send(QEvent::MouseMove, at + by, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return shown.size() == QSize(800, 560); }))
+      << shown.width() << "x" << shown.height();
+  EXPECT_EQ(shown.Table()->width(), tableWidth + 160);
+  EXPECT_GT(shown.Table()->columnWidth(0), nameWidth) << "the names get their share";
+  EXPECT_EQ(InLibrary<QPushButton>("btExportieren")->geometry().right(), shown.Table()->geometry().right())
+      << "the buttons follow the edge";
+  // Kept once the resize came to rest.
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return SettingsText().find("LibrarySize=800x560") != std::string::npos; }))
+      << SettingsText();
+
+  app.reset();
+  Open(true);
+  window->show();
+  QTest::mouseClick(Find<QToolButton>("btLibrary"), Qt::LeftButton);
+  EXPECT_EQ(Library().size(), QSize(800, 560)) << "the next start opens it as it was left";
+  EXPECT_EQ(Library().Table()->width(), tableWidth + 160);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "app/FileAccess.h"
 #include "support/MainWindowFixture.h"
@@ -153,6 +154,52 @@ TEST_F(MonitorWindowTest, CtrlCCopiesTheChosenRowsAndTheSaveDialogChoosesTheDire
   QTest::mouseClick(m.findChild<QPushButton*>("btSaveSyx"), Qt::LeftButton);
   EXPECT_EQ(offered, (QStringList{"Gesendete Nachrichten (*.syx)", "Empfangene Nachrichten (*.syx)"}));
   EXPECT_EQ(ReadFileHead(file, 1 << 16), SoundDump(kSnare)) << "the received direction alone";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
+}
+
+// An empty .syx file would look like a saved one, and may have replaced a good one.
+TEST_F(MonitorWindowTest, SavingWithNothingShownOfTheChosenDirectionSaysSoAndWritesNothing) {
+  monitor::TfrmMonitor& m = OpenMonitor();
+  const std::filesystem::path file = SettingsPath().parent_path() / "kept.syx";
+  const Bytes good = SoundDump(kBass);
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+  }
+  QStringList told, asked;
+  int dialogs = 0;
+  m.Inform = [&](const QString& text) { told << text; };
+  m.ConfirmReplace = [&](const QString& question) {
+    asked << question;
+    return true;
+  };
+  QString direction;
+  m.RunDialog = [&](QFileDialog& dialog) {
+    ++dialogs;
+    dialog.selectNameFilter(direction);
+    return QString::fromStdString(file.string());
+  };
+  auto* save = m.findChild<QPushButton*>("btSaveSyx");
+  // Nothing at all: no dialog.
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(told, QStringList{"Nichts zu speichern: die Tabelle zeigt keine SysEx-Nachrichten"});
+  // Only what was sent, and the received messages chosen.
+  window->Edits().SetSoundParameter(kSnare, 0x03, 4, 100);
+  Meanings(m, 1);
+  told.clear();
+  direction = "Empfangene Nachrichten (*.syx)";
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(told, QStringList{"Nichts zu speichern: die Tabelle zeigt keine empfangenen SysEx-Nachrichten"});
+  EXPECT_TRUE(asked.isEmpty()) << "nothing to replace the file with, so no question";
+  EXPECT_EQ(ReadFileHead(file, 1 << 16), good);
+  // The sent ones are there to save.
+  told.clear();
+  direction = "Gesendete Nachrichten (*.syx)";
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+  EXPECT_EQ(ReadFileHead(file, 1 << 16), Edit(kSnare, 0x03, 100));
   EXPECT_TRUE(errors.isEmpty()) << errors.join("|").toStdString();
 }
 
