@@ -11,6 +11,26 @@
         <source>Die gefundenen Ports gelten nur bis zum Programmende</source>
         <translation>The ports found are used until the program ends</translation>
     </message>
+    <message>
+        <source>Wieder verbunden</source>
+        <translation>Reconnected</translation>
+    </message>
+    <message>
+        <source>Anderes Gerät: der Verlauf beginnt neu</source>
+        <translation>Another device: the history starts anew</translation>
+    </message>
+    <message>
+        <source>Das Gerät hat andere Werte als der Editor.</source>
+        <translation>The device holds other values than the editor.</translation>
+    </message>
+    <message>
+        <source>Editor-Stand senden</source>
+        <translation>Send the editor&apos;s values</translation>
+    </message>
+    <message>
+        <source>Gerätestand übernehmen</source>
+        <translation>Take the device&apos;s values</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1012,6 +1032,18 @@
         <source>Im Ordner %1 können keine Dateien angelegt werden</source>
         <translation>No files can be created in the folder %1</translation>
     </message>
+    <message>
+        <source>Warte auf %1</source>
+        <translation>Waiting for %1</translation>
+    </message>
+    <message>
+        <source>Nicht rückgängig: der Wert davor kam nie vom Gerät (%1)</source>
+        <translation>Cannot undo: the value before never came from the device (%1)</translation>
+    </message>
+    <message>
+        <source>Gerätestand übernommen</source>
+        <translation>Device&apos;s values taken</translation>
+    </message>
 </context>
 <context>
     <name>dazur::FileDialogs</name>
@@ -1912,6 +1944,14 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Abbruch: %1 von %2</source>
         <translation>Cancelled: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Noch nicht vom Gerät: %1</source>
+        <translation>Not yet read from the device: %1</translation>
+    </message>
+    <message>
+        <source>Editor-Stand gesendet</source>
+        <translation>Editor&apos;s values sent</translation>
     </message>
 </context>
 <context>
