@@ -215,7 +215,9 @@ TEST_F(MidiSetupSearchTest, FindsTheDeviceChoosesItInBothListsAndOkKeepsIt) {
   }
   EXPECT_EQ(asked, (std::vector<int>{0, 1, 1})) << "each device asked once, the one that answered once more, "
                                                     "the simulator never";
-  EXPECT_EQ(backend->OpenOutputs(), 0u) << "the search's ports are closed again";
+  // Let go of once the search's own calls have returned.
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return backend->OpenOutputs() == 0u; }))
+      << "the search's ports are closed again";
   Ok(setup);
   EXPECT_EQ(setup.result(), QDialog::Accepted);
   EXPECT_EQ(SettingsText(), "[Settings]\nMidiIn=Device In\nMidiOut=Device\n");
