@@ -65,5 +65,34 @@ TEST_F(HistoryEndToEnd, UndoingAnEditAFileLoadAndARandomSoundRestoresTheDevicesM
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+// A device that answers late: the user edits Kick while the sync's Kick reply is on its way. The
+// reply is taken under the edit, the rest is fetched afterwards, and undo gives the device its
+// own value back rather than the editor's placeholder.
+TEST_F(HistoryEndToEnd, AnEditDuringTheStartUpSyncKeepsTheLateReplyAndUndoSendsTheDevicesValue) {
+  test::DeviceProcess device("dazur-e2e-late-" + std::to_string(getpid()), {"--reply-delay", "300"});
+  ASSERT_TRUE(device.Ready());
+  TfrmMain& window = Start(device.OutPort(), device.InPort(), "dazur-e2e-late");
+  DeviceEdits& edits = window.Edits();
+  // The effects have arrived: the Kick request is out and its reply on its way.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edits.UnknownText().rfind("Kick", 0) == 0 &&
+                                           edits.UnknownText().find("Effekte") == std::string::npos; },
+                              5000))
+      << edits.UnknownText();
+  constexpr std::size_t kLevelByte = 0x03 + 1, kCutoffByte = 0x0B + 1;
+  QTest::keyClick(window.Slider("slbLevel"), Qt::Key_Right);
+  ASSERT_EQ(state.PartRecord(kKick)[kLevelByte], 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edits.UnknownText().empty() && !app->Transfers().Syncing(); }, 8000))
+      << "the rest is fetched once the user is idle: " << edits.UnknownText();
+  EXPECT_EQ(state.PartRecord(kKick)[kCutoffByte], 127) << "the late reply was taken";
+  EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 1) << "under the user's edit";
+
+  window.btUndoClick();
+  EXPECT_EQ(state.PartRecord(kKick)[kLevelByte], 100);
+  state.PartRecord(kKick)[kLevelByte] = 0;
+  window.btGetSoundClick();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state.PartRecord(kKick)[kLevelByte] == 100; }, 3000))
+      << "the device holds its own level again";
+}
+
 }  // namespace
 }  // namespace dazur
