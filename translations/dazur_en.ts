@@ -1843,6 +1843,18 @@ Questions and bug reports to the dazur team</translation>
         <source>CLOSE</source>
         <translation>CLOSE</translation>
     </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Nochmal</source>
+        <translation>Again</translation>
+    </message>
+    <message>
+        <source>Den letzten Zufalls Sound zurücknehmen und neu erzeugen (Strg+R)</source>
+        <translation>Take back the last random sound and make it anew (Ctrl+R)</translation>
+    </message>
 </context>
 <context>
     <name>dazur::TfrmSystem</name>

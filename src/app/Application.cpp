@@ -342,7 +342,8 @@ void Application::CreateOtherWindows() {
   frmMixer_ = mixer.get();
   windows_[Window::Mixer] = std::move(mixer);
   auto random = std::make_unique<TfrmRndSound>(state_, edits, *this,
-                                               [this] { return main_->WaveFieldCount(); });
+                                               [this] { return main_->WaveFieldCount(); }, &main_->Settings());
+  main_->OnAgain = [w = random.get()] { w->btnAgainClick(); };
   // The boxes offered follow the part, so that DO never varies what the part does not have.
   QObject::connect(main_.get(), &TfrmMain::PartChanged, random.get(), [w = random.get()] { w->FormShow(); });
   windows_[Window::RndSound] = std::move(random);

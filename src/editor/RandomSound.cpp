@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "explore/Variation.h"
+
 namespace dazur {
 namespace {
 
@@ -27,18 +29,8 @@ RandomAvailability RandomAvailabilityFor(int part, const std::string& capability
           extendedRom ? BoxSetting::Keep : SettingFor(offers.sustainRelease)};
 }
 
-bool RandomSoundGenerator::Vary(SoundPartRecord& record, const RandomTicks& ticks, int waveCount) {
-  bool any = false;
-  for (std::size_t i = 0; i < kRandomParameters.size(); ++i) {
-    if (!ticks[i]) continue;
-    const RandomParameter& parameter = kRandomParameters[i];
-    // A list longer than 128 names still yields a data byte: nothing above 127 goes on the wire.
-    const int max = parameter.waveField ? std::clamp(waveCount - 1, 0, 127) : parameter.max;
-    std::uniform_int_distribution<int> draw(parameter.min, max);
-    record[parameter.recordByte] = static_cast<std::uint8_t>(draw(engine_));
-    any = true;
-  }
-  return any;
+bool RandomSoundGenerator::Vary(SoundPartRecord& record, const RandomTicks& ticks, int waveCount, double amount) {
+  return explore::Vary(record, ticks, amount, engine_, waveCount);
 }
 
 }  // namespace dazur

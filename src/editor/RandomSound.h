@@ -80,8 +80,10 @@ class RandomSoundGenerator {
   RandomSoundGenerator() : engine_(std::random_device{}()) {}
 
   // Draws a new value for every ticked parameter into record. waveCount is the number of entries
-  // of the wave field (a ticked wave gives 0 when it is empty). Returns whether anything was ticked.
-  bool Vary(SoundPartRecord& record, const RandomTicks& ticks, int waveCount);
+  // of the wave field (a ticked wave gives 0 when it is empty). amount (0 .. 1) is how far the
+  // sound may move: 1 throws each parameter across its whole range (see explore::Vary). Returns
+  // whether anything was ticked.
+  bool Vary(SoundPartRecord& record, const RandomTicks& ticks, int waveCount, double amount = 1.0);
 
  private:
   std::mt19937 engine_;

@@ -247,7 +247,7 @@ void TfrmMain::BuildToolbar(QWidget* panMain) {
       {"btHistory", QKeySequence(Qt::CTRL | Qt::Key_7), &TfrmMain::btHistoryClick},
       {"btMonitor", QKeySequence(Qt::CTRL | Qt::Key_M), &TfrmMain::btMonitorClick},
       {"btGetSound", QKeySequence(Qt::Key_F5), &TfrmMain::btGetSoundClick},
-      {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::btGetSoundClick},
+      {nullptr, QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmMain::Again},
       {"btLibrary", QKeySequence(Qt::CTRL | Qt::Key_L), &TfrmMain::btLibraryClick},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrmMain::SelectNextPart},
       {nullptr, QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrmMain::SelectPreviousPart},

@@ -106,6 +106,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void TakeSound(int part, const SoundPartRecord& record, EditCause cause);
   // Sounds for the library: what the user asks to keep, and the files saved and loaded.
   std::function<void(const library::Addition& addition)> OnKeep;
+  // Ctrl+R: the random window's "Nochmal", from here too.
+  std::function<void()> OnAgain;
 
   TDeviceState& State() { return state_; }
   SysexProtocol& Protocol() { return protocol_; }
@@ -144,6 +146,9 @@ class TfrmMain : public widgets::TBorderlessWindow {
   void AddKeyTips();
   void SelectNextPart();
   void SelectPreviousPart();
+  void Again() {
+    if (OnAgain) OnAgain();
+  }
   // Steps 1 and 2 of every edit: send, then store into the current part's record.
   void SendSoundParameter(std::uint8_t wire, std::uint8_t recordByte, std::uint8_t value);
   void SliderChanged(const SoundSlider& row, int position);

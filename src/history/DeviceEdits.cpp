@@ -159,14 +159,36 @@ void DeviceEdits::SendPercSet(std::uint8_t set, const PercSet& table) {
   for (std::uint8_t slot = 0; slot < kPercSlots; ++slot) protocol_.SendPercSetEntry(set, slot, table[slot]);
 }
 
-void DeviceEdits::SetSoundRecord(int part, const SoundPartRecord& record, EditCause cause) {
+std::optional<SoundPartRecord> DeviceEdits::AmendableSoundRecord(int part, EditCause cause) const {
+  if (history_.Size() == 0 || history_.Index() != history_.Size()) return std::nullopt;
+  const HistoryEntry& top = history_.At(history_.Size() - 1);
+  if (top.target != EditTarget{EditSection::SoundRecord, static_cast<std::uint8_t>(part)} || top.cause != cause) {
+    return std::nullopt;
+  }
+  // A dump taken quietly since then changed the part without an entry: the entry no longer ends
+  // where the part is.
+  if (RecordOf(top.WholeAfter()) != state_.PartRecord(part)) return std::nullopt;
+  return RecordOf(top.WholeBefore());
+}
+
+void DeviceEdits::SetSoundRecord(int part, const SoundPartRecord& record, EditCause cause, bool amendLast) {
+  const std::optional<SoundPartRecord> amended = amendLast ? AmendableSoundRecord(part, cause) : std::nullopt;
   SendSoundRecord(part, record);
   SoundPartRecord& stored = state_.PartRecord(part);
-  auto whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(stored, record));
+  auto whole = std::make_shared<const std::vector<std::uint8_t>>(Flat(amended ? *amended : stored, record));
   const auto unknown = static_cast<std::uint32_t>((~soundKnown_.at(part - 1u)).to_ulong());
   stored = record;
   for (std::uint8_t b = 0; b < record.size(); ++b) WroteSound(part, b);
   SetReference(part, record);
+  if (amended) {
+    // The entry keeps what it knew of the sound before it, and when that was.
+    HistoryEntry entry = history_.At(history_.Size() - 1);
+    entry.whole = whole;
+    entry.last = Now();
+    history_.ReplaceLast(std::move(entry));
+    if (OnHistoryChanged) OnHistoryChanged();
+    return;
+  }
   Record({.target = {EditSection::SoundRecord, static_cast<std::uint8_t>(part)},
           .cause = cause,
           .whole = whole,

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
@@ -47,7 +48,12 @@ class DeviceEdits {
   void SetSystemParameter(std::uint8_t wire, std::uint8_t value);
   void SetPercSetParameter(std::uint8_t set, std::uint8_t slot, std::uint8_t parameter, std::uint8_t value);
   // A whole sound as one block write addressed to the part; a whole set as its 12 entry messages.
-  void SetSoundRecord(int part, const SoundPartRecord& record, EditCause cause);
+  // With amendLast, a sound that tries again what the history's last entry did (AmendableSound
+  // Record) takes that entry's place: still one block write, but no second entry.
+  void SetSoundRecord(int part, const SoundPartRecord& record, EditCause cause, bool amendLast = false);
+  // The part's sound before the history's last entry, when that entry replaced the part's whole
+  // sound for cause, is in effect and nothing came after it: what trying again starts from.
+  std::optional<SoundPartRecord> AmendableSoundRecord(int part, EditCause cause) const;
   void SetPercSet(std::uint8_t set, const PercSet& table, EditCause cause);
   // A dump already replaced them in the state: only recorded, nothing is sent.
   void SoundReplaced(int part, const SoundPartRecord& before);

@@ -138,6 +138,12 @@ void History::Record(HistoryEntry entry, bool gestureHeld) {
   index_ = entries_.size();
 }
 
+bool History::ReplaceLast(HistoryEntry entry) {
+  if (entries_.empty() || index_ != entries_.size()) return false;
+  entries_.back() = std::move(entry);
+  return true;
+}
+
 void History::SetIndex(std::size_t index) { index_ = std::min(index, entries_.size()); }
 
 std::size_t History::MemoryBytes() const {

@@ -87,6 +87,8 @@ class History {
   // Entries [0, Index()) are in effect; Index() == Size() when nothing was undone.
   std::size_t Index() const { return index_; }
   void SetIndex(std::size_t index);
+  // Puts entry in place of the last one, when nothing of the history is undone; false otherwise.
+  bool ReplaceLast(HistoryEntry entry);
   const HistoryEntry& At(std::size_t i) const { return entries_.at(i); }
   // For filling in a value before an entry that the device told only later.
   HistoryEntry& Entry(std::size_t i) { return entries_.at(i); }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QTest>
 #include <QToolButton>
 #include <set>
+
+#include "widgets/TSlider.h"
 
 #include "support/MainWindowFixture.h"
 
@@ -25,6 +29,23 @@ class TfrmRndSoundTest : public test::MainWindowFixture {
     ASSERT_TRUE(box->isChecked()) << control;
   }
   void PressDo() { QTest::mouseClick(Random().findChild<QPushButton*>("btnOK"), Qt::LeftButton); }
+  void PressAgain() { QTest::mouseClick(Random().findChild<QPushButton*>("btnAgain"), Qt::LeftButton); }
+  widgets::TSlider* Strength() const { return Random().findChild<widgets::TSlider*>("sldAmount"); }
+  QLabel* StrengthLabel() const { return Random().findChild<QLabel*>("lblAmountWert"); }
+  TfrmMain& OpenConnectedWith(const std::string& settings) {
+    WriteSettings("[Settings]\nMidiIn=Device In\nMidiOut=Device\n" + settings);
+    TfrmMain& w = Open(true);
+    backend->ClearSent();
+    return w;
+  }
+  // Ctrl+R in the window, made the active one as a click on it would.
+  static void CtrlR(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+  }
+  const History& Entries() const { return app->Main().Edits().history(); }
   // The block write of a part's record, addressed to the current part.
   Bytes BlockWrite(std::uint8_t part) const {
     Bytes bytes{0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, part, 0x00};
@@ -163,6 +184,110 @@ TEST_F(TfrmRndSoundTest, ASendFailureIsShownAndLeavesTheSoundAsItWas) {
   EXPECT_EQ(state.PartRecord(kKick), before);
   EXPECT_EQ(w.Slider("slbFilterDrive")->Position(), 27);
   EXPECT_EQ(w.ValueLabel("slbCutoff")->text(), "0");
+}
+
+// The strength comes from the settings file, whole numbers 0 .. 100 only, and goes back there.
+TEST_F(TfrmRndSoundTest, TheStrengthIsKeptInTheSettingsFile) {
+  struct Case {
+    const char* line;
+    int shown;
+  };
+  const Case cases[] = {{"", 100},      {"RandomAmount=35\n", 35},  {"RandomAmount=0\n", 0},
+                        {"RandomAmount=100\n", 100}, {"RandomAmount=101\n", 100}, {"RandomAmount=-1\n", 100},
+                        {"RandomAmount=50x\n", 100}, {"RandomAmount=\n", 100}};
+  for (const Case& c : cases) {
+    OpenConnectedWith(c.line);
+    ASSERT_NE(Strength(), nullptr);
+    EXPECT_EQ(Strength()->Position(), c.shown) << c.line;
+    EXPECT_EQ(StrengthLabel()->text(), QString("%1 %").arg(c.shown)) << c.line;
+    app.reset();
+  }
+  OpenConnectedWith("RandomAmount=35\n");
+  OpenRandom();
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(Strength());
+  EXPECT_EQ(node->role(), QAccessible::Slider);
+  EXPECT_EQ(node->text(QAccessible::Name), "Stärke");
+  Strength()->setFocus();
+  QTest::keyClick(Strength(), Qt::Key_Left);
+  EXPECT_EQ(node->valueInterface()->currentValue().toInt(), 34);
+  EXPECT_EQ(StrengthLabel()->text(), "34 %");
+  EXPECT_NE(SettingsText().find("RandomAmount=34\n"), std::string::npos) << SettingsText();
+  app.reset();
+  Open(true);  // read again at the next start
+  EXPECT_EQ(Strength()->Position(), 34);
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(TfrmRndSoundTest, AtZeroStrengthDoChangesAndSendsNothing) {
+  OpenConnectedWith("RandomAmount=0\n");
+  OpenRandom();
+  for (const char* control : {"chkCutoff", "chkLevel", "chkLFOWave", "chkVCAGate", "chkWave"}) Tick(control);
+  const auto records = state.PartRecords;
+  const std::size_t entries = Entries().Size();
+  backend->ClearSent();
+  PressDo();
+  PressAgain();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(state.PartRecords, records);
+  EXPECT_EQ(Entries().Size(), entries);
+}
+
+// Below full strength the sound moves from where it is; each ticked parameter stays in range.
+TEST_F(TfrmRndSoundTest, ASmallStrengthStaysNearThePartsSound) {
+  OpenConnectedWith("RandomAmount=10\n");
+  SoundPartRecord kick = state.PartRecord(kKick);
+  kick[12] = 64;  // cutoff
+  state.PartRecord(kKick) = kick;
+  app->Main().RefreshSoundPanel();
+  OpenRandom();
+  Tick("chkCutoff");
+  for (int press = 0; press < 50; ++press) {
+    backend->ClearSent();
+    PressDo();
+    ASSERT_EQ(Sent(), std::vector<Bytes>{BlockWrite(kKick)});
+    EXPECT_LE(std::abs(state.PartRecord(kKick)[12] - 64), 20 + press) << "a walk of small steps";
+  }
+  EXPECT_NE(state.PartRecord(kKick)[12], 64);
+}
+
+// "Nochmal" takes the last DO back: one block write and the one entry now ends at the new sound,
+// whose undo goes back to the sound before the first try. From the button, and Ctrl+R in both
+// windows.
+TEST_F(TfrmRndSoundTest, NochmalReplacesTheLastDoWithOneBlockWriteAndOneEntry) {
+  TfrmMain& w = OpenConnectedWith("RandomAmount=60\n");
+  OpenRandom();
+  for (const char* control : {"chkCutoff", "chkReso", "chkLFOWave"}) Tick(control);
+  const SoundPartRecord original = state.PartRecord(kKick);
+  PressDo();
+  const std::size_t entries = Entries().Size();
+  ASSERT_GE(entries, 1u);
+  const std::function<void()> ways[] = {
+      [&] { PressAgain(); },
+      [&] { CtrlR(&Random()); },
+      [&] { CtrlR(&w); },
+  };
+  std::set<SoundPartRecord> sounds;
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+      backend->ClearSent();
+      ways[way]();
+      ASSERT_EQ(Sent(), std::vector<Bytes>{BlockWrite(kKick)}) << "way " << way;
+      ASSERT_EQ(Entries().Size(), entries);
+      const HistoryEntry& top = Entries().At(entries - 1);
+      EXPECT_TRUE(std::equal(top.WholeBefore().begin(), top.WholeBefore().end(), original.begin()));
+      EXPECT_TRUE(std::equal(top.WholeAfter().begin(), top.WholeAfter().end(), state.PartRecord(kKick).begin()));
+      sounds.insert(state.PartRecord(kKick));
+    }
+  }
+  EXPECT_GT(sounds.size(), 6u) << "each try draws anew";
+  // Something after the last DO: it is not taken back, the try is an entry of its own.
+  QTest::keyClick(w.Slider("slbLevel"), Qt::Key_Right);
+  const std::size_t withEdit = Entries().Size();
+  const std::uint8_t level = state.PartRecord(kKick)[4];
+  PressAgain();
+  EXPECT_EQ(Entries().Size(), withEdit + 1);
+  EXPECT_EQ(state.PartRecord(kKick)[4], level) << "the level is no box of the last DO";
+  EXPECT_TRUE(errors.isEmpty());
 }
 
 }  // namespace

@@ -237,6 +237,55 @@ TEST_F(DeviceEditsTest, GoingToAnEntrySendsOnlyWhatDiffers) {
             (std::vector<Bytes>{Message({0x01, 5, 0x03, 0}), Block(1, RecordWith(30))}));
 }
 
+// Trying a random sound again takes the place of the last one: one block write, still one entry,
+// whose undo goes back to the sound before both. Anything after it, or an undo, keeps it.
+TEST_F(DeviceEditsTest, TryingAgainReplacesTheLastRandomEntryOnlyWhileNothingCameAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<void(DeviceEdits&)> between;  // after the first random sound of the Kick
+    bool amends;
+  };
+  const Case cases[] = {
+      {"nothing", [](DeviceEdits&) {}, true},
+      {"an edit of the part", [](DeviceEdits& e) { e.SetSoundParameter(kKick, 0x03, 4, 9); }, false},
+      {"an edit of another part", [](DeviceEdits& e) { e.SetSoundParameter(kBass, 0x03, 4, 9); }, false},
+      {"a random sound of another part", [](DeviceEdits& e) { e.SetSoundRecord(kBass, RecordWith(5), EditCause::Random); }, false},
+      {"a loaded sound", [](DeviceEdits& e) { e.SetSoundRecord(kKick, RecordWith(6), EditCause::FileLoad); }, false},
+      {"an undo", [](DeviceEdits& e) { e.Undo(); }, false},
+  };
+  for (const Case& c : cases) {
+    // A device and history of its own for each case.
+    TDeviceState state;
+    SysexProtocol protocol{state, output};
+    DeviceEdits edits{state, protocol};
+    edits.Now = [this] { return now; };
+    edits.SetSoundParameter(kKick, 0x0B, 12, 40);  // the sound before: cutoff 40
+    Later(2s);
+    edits.SetSoundRecord(kKick, RecordWith(80), EditCause::Random);
+    Later(2s);
+    c.between(edits);
+    Later(2s);
+    const std::size_t entries = edits.history().Size();
+    const std::size_t index = edits.history().Index();
+    const auto before = edits.AmendableSoundRecord(kKick, EditCause::Random);
+    EXPECT_EQ(before.has_value(), c.amends) << c.what;
+    if (before) {
+      EXPECT_EQ(*before, RecordWith(40)) << c.what;
+    }
+    const SoundPartRecord again = RecordWith(100);
+    EXPECT_EQ(SentSince([&] { edits.SetSoundRecord(kKick, again, EditCause::Random, true); }),
+              std::vector<Bytes>{Block(1, again)})
+        << c.what;
+    EXPECT_EQ(state.PartRecord(kKick), again) << c.what;
+    EXPECT_EQ(edits.history().Size(), c.amends ? entries : index + 1) << c.what;
+    EXPECT_EQ(edits.history().Index(), edits.history().Size()) << c.what;
+    if (c.amends) {
+      EXPECT_EQ(SentSince([&] { edits.Undo(); }), std::vector<Bytes>{Block(1, RecordWith(40))}) << c.what;
+      EXPECT_EQ(SentSince([&] { edits.Redo(); }), std::vector<Bytes>{Block(1, again)}) << c.what;
+    }
+  }
+}
+
 TEST_F(DeviceEditsTest, TheHistoryKeepsTheLastThousandEntries) {
   for (int i = 0; i < 1005; ++i) {
     edits.SetSoundParameter(kKick, static_cast<std::uint8_t>(i % 2 ? 0x0B : 0x0C), static_cast<std::uint8_t>(i % 2 ? 12 : 13),
