@@ -29,6 +29,11 @@ int SoundSlider::PositionFromValue(std::uint8_t value) const {
   return std::clamp(position, min, max);
 }
 
+ValueRange SoundSlider::Values() const {
+  return vertical ? ValueRange{ValueFromPosition(max), ValueFromPosition(min)}
+                  : ValueRange{ValueFromPosition(min), ValueFromPosition(max)};
+}
+
 std::string SoundSlider::LabelText(int position) const {
   const int value = ValueFromPosition(position);
   switch (rule) {
@@ -45,6 +50,25 @@ const SoundSlider* FindSoundSlider(std::string_view control) {
     if (slider.control == control) return &slider;
   }
   return nullptr;
+}
+
+namespace {
+ValueRange ChoiceValues(const SoundChoice& choice) {
+  const auto used = std::count_if(choice.controls.begin(), choice.controls.end(),
+                                  [](std::string_view control) { return !control.empty(); });
+  return {0, static_cast<int>(used) - 1};
+}
+}  // namespace
+
+ValueRange SoundValueRange(int part, std::uint8_t wire) {
+  for (const SoundSlider& slider : kSoundSliders) {
+    if (slider.wire == wire) return slider.Values();
+  }
+  for (const SoundChoice* choice : {&kFilterType, &kVcaGate, &kLfoWave}) {
+    if (choice->wire == wire) return ChoiceValues(*choice);
+  }
+  if (wire == kWaveWire && part == kPercussion) return {0, kPercSetCount - 1};
+  return kDataByteRange;
 }
 
 std::string PanningText(int value) {

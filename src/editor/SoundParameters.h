@@ -7,9 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/DeviceState.h"
 #include "app/Tr.h"
 
 namespace dazur {
+
+// The values a parameter can hold: those its control shows as they are. A value outside is
+// neither read from a file nor sent, so that no window shows something else than the device holds.
+struct ValueRange {
+  int min;
+  int max;
+  constexpr bool Holds(int value) const { return value >= min && value <= max; }
+};
+// What every data byte can hold; the parameters the editor carries but neither shows nor edits.
+inline constexpr ValueRange kDataByteRange{0, 127};
+
+// The device's perc sets 0 .. 19; the Percussion part's wave is one of them.
+inline constexpr int kPercSetCount = 20;
 
 enum class LabelRule {
   Decimal,       // the value in decimal
@@ -35,6 +49,8 @@ struct SoundSlider {
   // The position that shows a stored value, clamped to the slider's range.
   int PositionFromValue(std::uint8_t value) const;
   std::string LabelText(int position) const;
+  // The values the slider's positions send: min .. max, or 127 - max .. 127 - min upside down.
+  ValueRange Values() const;
 };
 
 inline constexpr std::array<SoundSlider, 22> kSoundSliders{{
@@ -102,6 +118,12 @@ inline constexpr SoundChoice kVcaGate{
 inline constexpr SoundChoice kLfoWave{0x14, 21, {"btSine", "btUpSaw", "btDwnSaw", "btSquare", "btRandom"}, {}};
 // The wave list (cmbSound): the value is the selected index; for Percussion the perc set number.
 inline constexpr std::uint8_t kWaveWire = 0x02, kWaveRecordByte = 3;
+
+// The values sound parameter wire of a part can hold: a slider's, a choice's (0 .. the last of its
+// controls), the Percussion part's wave (its perc set). The wave of the other parts is an index
+// into a list of the user's installation, and the parameters the editor does not show are the
+// device's own: each data byte for them.
+ValueRange SoundValueRange(int part, std::uint8_t wire);
 
 // Payload of the edit message of one sound parameter: 01, part, wire number, value.
 inline std::array<std::uint8_t, 4> SoundEditPayload(std::uint8_t part, std::uint8_t wire, std::uint8_t value) {

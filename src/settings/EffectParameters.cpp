@@ -37,6 +37,13 @@ std::string_view PanelCaption(EffectPanel panel) {
   return "";
 }
 
+ValueRange EffectValueRange(std::uint8_t wire) {
+  for (const EffectTypeList* list : {&kFx1Types, &kFx2Types}) {
+    if (list->wire == wire) return {0, static_cast<int>(list->names.size()) - 1};
+  }
+  return kEffectSliderRange;
+}
+
 bool EffectSliderEnabled(const EffectTypeList& list, int index, std::string_view control) {
   const bool delay = index >= list.firstDelayType;
   if (Lists(list.delayOnly, control)) return delay;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Tr.h"
+#include "editor/SoundParameters.h"
 
 namespace dazur {
 
@@ -15,6 +16,9 @@ inline constexpr std::uint8_t kFirstEffectWire = 0x09;
 inline constexpr std::size_t kEffectTypeCount = 8;
 
 enum class EffectPanel { Fx1, Fx2, Eq1, Eq2 };
+
+// Every effect slider's range.
+inline constexpr ValueRange kEffectSliderRange{0, 127};
 
 struct EffectSlider {
   std::string_view control;  // slbFx1Level
@@ -78,6 +82,9 @@ inline constexpr EffectTypeList kFx2Types{
 // Whether a slider of the list's panel is in use with the selected entry; index -1 when the
 // list shows no entry, which counts as no delay.
 bool EffectSliderEnabled(const EffectTypeList& list, int index, std::string_view control);
+
+// The values effect parameter wire (0x09 .. 0x16) can hold: a type list's entries, a slider's range.
+ValueRange EffectValueRange(std::uint8_t wire);
 
 // Payload of one effect parameter: 01, 00, wire number, value.
 inline std::array<std::uint8_t, 4> EffectEditPayload(std::uint8_t wire, std::uint8_t value) {

@@ -12,6 +12,13 @@ std::string PercSetSlider::LabelText(int value) const {
   return std::to_string(value);
 }
 
+ValueRange PercSetValueRange(std::uint8_t parameter) {
+  for (const PercSetSlider& slider : kPercSetSliders) {
+    if (slider.parameter == parameter) return {slider.min, slider.max};
+  }
+  return {0, 255};
+}
+
 int EntryValue(const PercSetEntry& entry, std::uint8_t parameter) {
   const std::size_t high = 2u * parameter;
   return entry.at(high) * 16 + entry.at(high + 1);

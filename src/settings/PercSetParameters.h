@@ -43,6 +43,10 @@ inline constexpr std::array<PercSetSlider, 5> kPercSetSliders{{
      4, 0, 127, LabelRule::Decimal},
 }};
 
+// The values perc set parameter 0 .. 5 can hold: any instrument number (a byte: its names come
+// from a list of the user's installation), a slider's min .. max.
+ValueRange PercSetValueRange(std::uint8_t parameter);
+
 // A parameter's value from its nibble pair in an entry.
 int EntryValue(const PercSetEntry& entry, std::uint8_t parameter);
 

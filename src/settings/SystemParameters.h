@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Tr.h"
+#include "editor/SoundParameters.h"
 
 namespace dazur {
 
@@ -54,6 +55,12 @@ inline constexpr std::array<SystemSwitch, 8> kSystemSwitches{{
 // The system channel: byte 0, shown as byte + 1 on a slider of 1 .. 64; never sent.
 inline constexpr std::size_t kSysChannelByte = 0;
 inline constexpr int kSysChannelMin = 1, kSysChannelMax = 64;
+
+// The values system parameter wire (0x00 .. 0x08) can hold: the channel's 0 .. 63, a switch's
+// 0 (off) and 1 (on), which is all the window sends.
+inline constexpr ValueRange SystemValueRange(std::uint8_t wire) {
+  return wire == kSysChannelByte ? ValueRange{0, kSysChannelMax - kSysChannelMin} : ValueRange{0, 1};
+}
 
 // Any value but 0 counts as on.
 inline constexpr std::uint8_t SwitchValue(std::uint8_t received) { return received != 0 ? 1 : 0; }

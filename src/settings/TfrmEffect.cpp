@@ -74,7 +74,7 @@ void TfrmEffect::BuildWindow() {
     auto* slider = new TSlider(Qt::Horizontal, panel);
     Name(slider, QText(row.control), spoken);
     slider->setGeometry(8, y + 16, 192, 17);
-    slider->SetRange(0, 127);
+    slider->SetRange(kEffectSliderRange.min, kEffectSliderRange.max);
     slider->OnChange = [this, &row](int position) { RunGuarded([&] { SliderChanged(row, position); }); };
     captions_[row.control] = Caption(panel, CaptionName(row.control), TableText(row.caption), QRect(8, y, 140, 16));
     QLabel* value = widgets::ValueLabel(panel, QText(row.label), spoken, "0", QRect(160, y, 40, 16),

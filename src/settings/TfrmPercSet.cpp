@@ -102,7 +102,7 @@ void TfrmPercSet::BuildSetPanel(QWidget* frame) {
   slbPercSet_ = new widgets::TSlider(Qt::Horizontal, panel);
   Name(slbPercSet_, "slbPercSet", tr("Percussion Set"));
   slbPercSet_->setGeometry(8, 22, 145, 17);
-  slbPercSet_->SetRange(0, 19);
+  slbPercSet_->SetRange(0, kPercSetCount - 1);
   slbPercSet_->OnChange = [this](int position) { RunGuarded([&] { slbPercSetChange(position); }); };
   widgets::AttachValueEntry(lblPercSetWert_, slbPercSet_, [](int p) { return QString::number(p); });
   auto check = [&](const char* name, const QString& caption, const QString& hint, int y) {
