@@ -6,6 +6,9 @@
 #include "app/SysexProtocol.h"
 #include "app/Tr.h"
 #include "editor/SoundFiles.h"
+#include "settings/EffectParameters.h"
+#include "settings/PercSetParameters.h"
+#include "settings/SystemParameters.h"
 
 namespace dazur::backup {
 namespace {
@@ -43,6 +46,14 @@ std::string Hex(std::uint8_t byte) {
 
 [[noreturn]] void Refuse(std::size_t offset, const std::string& why) {
   throw FileError(Tr("dazur", kBadSyxText) + ": Byte " + std::to_string(offset) + ": " + why);
+}
+
+// A value the parameter cannot hold, at offset: what (the parameter) names it.
+void CheckRange(std::size_t offset, const std::string& what, ValueRange range, int value) {
+  if (range.Holds(value)) return;
+  Refuse(offset, Arg(Tr("dazur", "%1: %2 liegt außerhalb von %3 bis %4"),
+                     {what, Hex(static_cast<std::uint8_t>(value)), Hex(static_cast<std::uint8_t>(range.min)),
+                      Hex(static_cast<std::uint8_t>(range.max))}));
 }
 
 // The forms a file may hold, told apart by section and part.
@@ -99,18 +110,24 @@ void TakeMessage(std::span<const std::uint8_t> m, std::size_t at, DeviceBackup& 
       if (m[7] > kLastSystemParameter) {
         Refuse(at + 7, Arg(Tr("dazur", "Systemparameter %1 gehört nicht in die Datei"), {Hex(m[7])}));
       }
+      CheckRange(at + 8, Arg(Tr("dazur", "Systemparameter %1"), {Hex(m[7])}), SystemValueRange(m[7]), m[8]);
       backup.system[m[7]] = m[8];
       return;
     case Form::Effect:
       if (m[7] < kFirstEffect || m[7] > kLastEffect) {
         Refuse(at + 7, Arg(Tr("dazur", "Effektparameter %1 gehört nicht in die Datei"), {Hex(m[7])}));
       }
+      CheckRange(at + 8, Arg(Tr("dazur", "Effektparameter %1"), {Hex(m[7])}), EffectValueRange(m[7]), m[8]);
       backup.effects[m[7] - kFirstEffect] = m[8];
       return;
     case Form::Sound: {
       if (m[7] != 0x00) Refuse(at + 7, Arg(Tr("dazur", "ein Sound beginnt bei Parameter 00, nicht %1"), {Hex(m[7])}));
       SoundDumpParameters sound;
       std::copy_n(m.begin() + 8, sound.size(), sound.begin());
+      for (std::size_t p = 0; p < sound.size(); ++p) {
+        const auto wire = static_cast<std::uint8_t>(p);
+        CheckRange(at + 8 + p, Arg(Tr("dazur", "Soundparameter %1"), {Hex(wire)}), SoundValueRange(part, wire), sound[p]);
+      }
       backup.sounds[part - 1] = sound;
       return;
     }
@@ -122,6 +139,10 @@ void TakeMessage(std::span<const std::uint8_t> m, std::size_t at, DeviceBackup& 
       for (std::size_t j = 0; j < entry.size(); ++j) {
         if (m[8 + j] > 0x0F) Refuse(at + 8 + j, Arg(Tr("dazur", "%1 ist kein Nibble"), {Hex(m[8 + j])}));
         entry[j] = m[8 + j];
+      }
+      for (std::uint8_t parameter = 0; parameter < entry.size() / 2; ++parameter) {
+        CheckRange(at + 8 + 2u * parameter, Arg(Tr("dazur", "PercSet-Parameter %1"), {Hex(parameter)}),
+                   PercSetValueRange(parameter), EntryValue(entry, parameter));
       }
       backup.percSets[section - PercSetLetter(0)][part] = entry;
       return;

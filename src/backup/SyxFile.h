@@ -19,10 +19,11 @@
 
 #include "app/DeviceState.h"
 #include "app/Tr.h"
+#include "editor/SoundParameters.h"
 
 namespace dazur::backup {
 
-inline constexpr std::size_t kPercSets = 20;
+inline constexpr std::size_t kPercSets = kPercSetCount;
 inline constexpr std::size_t kSystemParameters = 9;   // 00 .. 08
 inline constexpr std::size_t kEffectParameters = 14;  // 09 .. 16
 // No file of the device comes near this; a larger one is not read at all.
@@ -63,7 +64,8 @@ struct SyxContents {
 };
 // A whole file's bytes. Raises FileError "Ungültige SysEx-Datei: Byte <offset>: <why>" for
 // anything but the forms above: a foreign or unknown message, a message cut short or too long, a
-// data byte above 7F, a nibble above 0F, more than kMaxSyxFileBytes.
+// data byte above 7F, a nibble above 0F, a value its parameter cannot hold (the ranges of the
+// parameter tables: what the windows show as it is), more than kMaxSyxFileBytes.
 SyxContents ParseSyx(std::span<const std::uint8_t> bytes);
 // What messages of the forms above set (as ParseSyx checked them): for a restore that ended early.
 DeviceBackup BackupOf(std::span<const Message> messages);

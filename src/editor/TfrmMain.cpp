@@ -494,7 +494,12 @@ void TfrmMain::ShowWaveList(int part) {
   ShowWave(state_.PartRecord(part)[kWaveRecordByte]);
 }
 
-void TfrmMain::ShowWave(int wave) { cmbSound_->setCurrentIndex(wave < cmbSound_->count() ? wave : -1); }
+void TfrmMain::ShowWave(int wave) {
+  // A wave the list has no name for is shown by its number, as the perc set window shows such an
+  // instrument: never an empty field for a wave the device plays.
+  cmbSound_->setPlaceholderText(tr("Nr. %1").arg(wave));
+  cmbSound_->setCurrentIndex(wave < cmbSound_->count() ? wave : -1);
+}
 
 void TfrmMain::ShowRomVersion(const std::string& text) { statusBar_->SetPanelText(2, QString::fromStdString(text)); }
 

@@ -2,8 +2,17 @@
 // What a backup of a simulated device must hold: its memory in the backup's terms.
 #include "backup/SyxFile.h"
 #include "device/SimulatedDevice.h"
+#include "editor/SoundParameters.h"
+#include "settings/EffectParameters.h"
+#include "settings/PercSetParameters.h"
+#include "settings/SystemParameters.h"
 
 namespace dazur::test {
+
+// Any number brought into what a parameter can hold, as varied as its range lets it be.
+inline std::uint8_t Within(ValueRange range, unsigned value) {
+  return static_cast<std::uint8_t>(range.min + static_cast<int>(value % static_cast<unsigned>(range.max - range.min + 1)));
+}
 
 inline backup::DeviceBackup BackupOfMemory(const device::SimulatedDevice& device) {
   backup::DeviceBackup expected;
@@ -28,20 +37,27 @@ inline backup::DeviceBackup BackupOfMemory(const device::SimulatedDevice& device
 }
 
 // Every value of the device's memory that a backup holds set to something of its own, so that
-// nothing in a comparison can pass by matching the factory sound.
+// nothing in a comparison can pass by matching the factory sound; each within what its parameter
+// can hold, as a device's memory is.
 inline void Scramble(device::SimulatedDevice& device, unsigned seed) {
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
-    return static_cast<std::uint8_t>((seed >> 16) & 0x7F);
+    return (seed >> 16) & 0x7FFF;
   };
-  for (auto& v : device.system) v = next();
-  for (auto& v : device.effects) v = next();
-  for (auto& part : device.parts) {
-    for (auto& v : part) v = next();
+  for (std::size_t k = 0; k < device.system.size(); ++k) {
+    device.system[k] = Within(SystemValueRange(static_cast<std::uint8_t>(k)), next());
+  }
+  for (std::size_t k = 0; k < device.effects.size(); ++k) {
+    device.effects[k] = Within(EffectValueRange(static_cast<std::uint8_t>(k)), next());
+  }
+  for (std::size_t part = 0; part < device.parts.size(); ++part) {
+    for (std::size_t p = 0; p < device.parts[part].size(); ++p) {
+      device.parts[part][p] = Within(SoundValueRange(static_cast<int>(part + 1), static_cast<std::uint8_t>(p)), next());
+    }
   }
   for (auto& set : device.percSets) {
     for (auto& slot : set) {
-      for (auto& v : slot) v = static_cast<std::uint8_t>(next() * 2 + (next() & 1));  // whole bytes, 0 .. 255
+      for (std::size_t p = 0; p < slot.size(); ++p) slot[p] = Within(PercSetValueRange(static_cast<std::uint8_t>(p)), next());
     }
   }
 }

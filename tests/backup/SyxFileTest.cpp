@@ -16,19 +16,39 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Values each parameter can hold, counted on from first.
+SoundDumpParameters SoundValues(std::uint8_t first, int part = kKick) {
+  SoundDumpParameters values;
+  for (std::size_t p = 0; p < values.size(); ++p) {
+    values[p] = test::Within(SoundValueRange(part, static_cast<std::uint8_t>(p)), first + p);
+  }
+  return values;
+}
+PercSetEntry EntryValues(std::uint8_t first) {
+  PercSetEntry values;
+  for (std::uint8_t p = 0; p < values.size() / 2; ++p) {
+    const std::uint8_t value = test::Within(PercSetValueRange(p), first * 7u + p * 13u);
+    values[2 * p] = value >> 4;
+    values[2 * p + 1] = value & 0x0F;
+  }
+  return values;
+}
+
 // The message forms written out byte by byte, independent of the writer.
 Bytes Single(std::uint8_t section, std::uint8_t parameter, std::uint8_t value) {
   return {0xF0, 0x3F, 0x00, 0x25, 0x44, section, 0x00, parameter, value, 0xF7};
 }
 Bytes Sound(std::uint8_t part, std::uint8_t first = 0) {
   Bytes m = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, part, 0x00};
-  for (std::uint8_t p = 0; p < 30; ++p) m.push_back(static_cast<std::uint8_t>((first + p) & 0x7F));
+  const SoundDumpParameters values = SoundValues(first, part);
+  m.insert(m.end(), values.begin(), values.end());
   m.push_back(0xF7);
   return m;
 }
 Bytes Entry(std::uint8_t set, std::uint8_t note, std::uint8_t first = 0) {
   Bytes m = {0xF0, 0x3F, 0x00, 0x25, 0x44, static_cast<std::uint8_t>(0x50 + set), note, 0x00};
-  for (std::uint8_t j = 0; j < 12; ++j) m.push_back(static_cast<std::uint8_t>((first + j) % 16));
+  const PercSetEntry values = EntryValues(first);
+  m.insert(m.end(), values.begin(), values.end());
   m.push_back(0xF7);
   return m;
 }
@@ -40,17 +60,6 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 Bytes With(Bytes bytes, std::size_t at, std::uint8_t value) {
   bytes.at(at) = value;
   return bytes;
-}
-
-SoundDumpParameters SoundValues(std::uint8_t first) {
-  SoundDumpParameters values;
-  for (std::size_t p = 0; p < values.size(); ++p) values[p] = static_cast<std::uint8_t>((first + p) & 0x7F);
-  return values;
-}
-PercSetEntry EntryValues(std::uint8_t first) {
-  PercSetEntry values;
-  for (std::size_t j = 0; j < values.size(); ++j) values[j] = static_cast<std::uint8_t>((first + j) % 16);
-  return values;
 }
 
 DeviceBackup FullBackup() {
@@ -69,13 +78,13 @@ TEST(SyxFileTest, TakesEachFormInAnyOrderAndAnySubset) {
   DeviceBackup system, effects, sound, entry, mixed, later, none;
   system.system[0x08] = 0x01;
   effects.effects[0x16 - 0x09] = 0x7F;
-  sound.sounds[kBass - 1] = SoundValues(0x40);
+  sound.sounds[kBass - 1] = SoundValues(0x40, kBass);
   entry.percSets[19][11] = EntryValues(3);
   mixed.percSets[0][0] = EntryValues(0);
   mixed.sounds[kKick - 1] = SoundValues(0);
   mixed.system[0x00] = 0x0A;
   mixed.effects[0] = 0x00;
-  later.system[0x03] = 0x22;
+  later.effects[0x0A - 0x09] = 0x22;
   const Case cases[] = {
       {"a system parameter", Single(0x00, 0x08, 0x01), system, 1},
       {"an effects parameter", Single(0x01, 0x16, 0x7F), effects, 1},
@@ -83,7 +92,7 @@ TEST(SyxFileTest, TakesEachFormInAnyOrderAndAnySubset) {
       {"a perc set entry", Entry(19, 11, 3), entry, 1},
       {"backwards and sparse", Join({Entry(0, 0), Sound(kKick), Single(0x00, 0x00, 0x0A), Single(0x01, 0x09, 0x00)}),
        mixed, 4},
-      {"the later of two values", Join({Single(0x00, 0x03, 0x11), Single(0x00, 0x03, 0x22)}), later, 2},
+      {"the later of two values", Join({Single(0x01, 0x0A, 0x11), Single(0x01, 0x0A, 0x22)}), later, 2},
       {"nothing at all", {}, none, 0},
   };
   for (const Case& c : cases) {
@@ -105,6 +114,9 @@ TEST(SyxFileTest, RefusesAnyOtherFormWholeNamingTheFirstBadByte) {
   const Bytes ok = Single(0x00, 0x00, 0x01);  // 10 bytes: the bad message starts at 10
   Bytes huge;
   while (huge.size() <= kMaxSyxFileBytes) huge.insert(huge.end(), ok.begin(), ok.end());
+  Bytes allSeventyF = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kKick, 0x00};
+  allSeventyF.insert(allSeventyF.end(), 30, 0x7F);
+  allSeventyF.push_back(0xF7);
   const Case cases[] = {
       {"a stray byte between messages", Join({ok, {0x00}, ok}), 10},
       {"a data byte above 7F", Join({ok, With(Sound(kKick), 20, 0x80)}), 30},
@@ -126,6 +138,19 @@ TEST(SyxFileTest, RefusesAnyOtherFormWholeNamingTheFirstBadByte) {
       {"an entry from parameter 01", Join({ok, With(Entry(3, 0), 7, 0x01)}), 17},
       {"a nibble above 0F", Join({ok, With(Entry(3, 4), 12, 0x10)}), 22},
       {"more than 1 MB", huge, kMaxSyxFileBytes},
+      // Values a parameter cannot hold: the offset is the value's (a perc set value's high nibble).
+      {"a system switch at 7F", Join({ok, Single(0x00, 0x03, 0x7F)}), 18},
+      {"the system channel past 64", Join({ok, Single(0x00, 0x00, 0x40)}), 18},
+      {"an FX2 type past the list", Join({ok, Single(0x01, 0x0D, 0x08)}), 18},
+      {"a sound of 7F throughout: its filter type first", Join({ok, allSeventyF}), 27},
+      {"a filter type past HP12", Join({ok, With(Sound(kBass), 17, 0x03)}), 27},
+      {"Filter Drive below 27", Join({ok, With(Sound(kKick), 18, 0x1A)}), 28},
+      {"an LFO wave past random", Join({ok, With(Sound(kSnare), 28, 0x05)}), 38},
+      {"LFO Rate above 120", Join({ok, With(Sound(kBass), 29, 0x79)}), 39},
+      {"the Percussion part on perc set 20", Join({ok, With(Sound(kPercussion), 10, 0x14)}), 20},
+      {"a perc set level of 255", Join({ok, With(With(Entry(3, 4), 10, 0x0F), 11, 0x0F)}), 20},
+      {"a perc set tune below 40", Join({ok, With(With(Entry(3, 4), 18, 0x02), 19, 0x07)}), 28},
+      {"a perc set tune above 88", Join({ok, With(With(Entry(3, 4), 18, 0x05), 19, 0x09)}), 28},
   };
   for (const Case& c : cases) {
     const std::string text = test::ErrorOf<FileError>([&] { ParseSyx(c.file); });
@@ -137,6 +162,8 @@ TEST(SyxFileTest, RefusesAnyOtherFormWholeNamingTheFirstBadByte) {
   shortSound.erase(shortSound.begin() + 20, shortSound.end() - 1);  // 21 bytes, F7 at 20
   const std::string text = test::ErrorOf<FileError>([&] { ParseSyx(Join({ok, shortSound})); });
   EXPECT_EQ(text, "Ungültige SysEx-Datei: Byte 30: die Nachricht endet zu früh (F7 nach 21 statt 39 Bytes)");
+  EXPECT_EQ(test::ErrorOf<FileError>([&] { ParseSyx(With(Sound(kKick), 18, 0x1A)); }),
+            "Ungültige SysEx-Datei: Byte 18: Soundparameter 0A: 1A liegt außerhalb von 1B bis 7F");
 }
 
 TEST(SyxFileTest, AFullBackupIsItsMessagesInRestoringOrderAndReadsBackUnchanged) {
@@ -164,11 +191,11 @@ TEST(SyxFileTest, AFullBackupIsItsMessagesInRestoringOrderAndReadsBackUnchanged)
 
 TEST(SyxFileTest, AnIncompleteBackupWritesOnlyWhatArrived) {
   DeviceBackup backup;
-  backup.system[0x02] = 0x05;
-  backup.sounds[kHihat - 1] = SoundValues(9);
+  backup.system[0x02] = 0x01;
+  backup.sounds[kHihat - 1] = SoundValues(9, kHihat);
   backup.percSets[7][5] = EntryValues(1);
   const Bytes file = SyxBytes(backup);
-  EXPECT_EQ(file, Join({Single(0x00, 0x02, 0x05), Sound(kHihat, 9), Entry(7, 5, 1)}));
+  EXPECT_EQ(file, Join({Single(0x00, 0x02, 0x01), Sound(kHihat, 9), Entry(7, 5, 1)}));
   EXPECT_EQ(ParseSyx(file).backup, backup);
   EXPECT_FALSE(backup.System());
   EXPECT_FALSE(backup.WholePercSet(7));
@@ -200,7 +227,8 @@ TEST_F(SyxFilesOnDisk, ABackupFileIsReadWholeOrRefused) {
 
 TEST_F(SyxFilesOnDisk, ASoundIsItsBlockWriteAndLoadsOnlyIntoItsPartOrFromABackup) {
   TDeviceState state;
-  for (std::size_t i = 1; i < 31; ++i) state.PartRecord(kSnare)[i] = static_cast<std::uint8_t>(i + 50);
+  const SoundDumpParameters values = SoundValues(51, kSnare);
+  std::copy(values.begin(), values.end(), state.PartRecord(kSnare).begin() + 1);
   WriteSoundSyxFile(state, Path("snare.syx"), kSnare);
   std::ifstream in(Path("snare.syx"), std::ios::binary);
   const Bytes file{std::istreambuf_iterator<char>(in), {}};

@@ -93,18 +93,23 @@ bool Edit(const test::DeviceProcess& device, const std::vector<Bytes>& edits) {
 TEST_F(BackupEndToEnd, ABackupRestoredIntoAFreshDeviceGivesItTheSameMemory) {
   test::DeviceProcess first(Name("backup-a"));
   ASSERT_TRUE(first.Ready());
+  // Values each parameter can hold: what the editor sends, and all a backup file takes.
   Bytes sound = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, kPercussion, 0x00};
-  for (std::uint8_t p = 0; p < 30; ++p) sound.push_back(static_cast<std::uint8_t>(0x7F - 3 * p));
+  for (std::uint8_t p = 0; p < 30; ++p) sound.push_back(test::Within(SoundValueRange(kPercussion, p), 0x7Fu - 3u * p));
   sound.push_back(0xF7);
   Bytes entry = {0xF0, 0x3F, 0x00, 0x25, 0x44, PercSetLetter(11), 0x06, 0x00};
-  for (std::uint8_t j = 0; j < 12; ++j) entry.push_back(static_cast<std::uint8_t>(15 - j));
+  for (std::uint8_t p = 0; p < 6; ++p) {
+    const std::uint8_t value = test::Within(PercSetValueRange(p), 0xFEu - 0x22u * p);
+    entry.push_back(value >> 4);
+    entry.push_back(value & 0x0F);
+  }
   entry.push_back(0xF7);
   const std::vector<Bytes> edits = {
-      {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x05, 0x13, 0xF7},               // a system value
+      {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x05, 0x01, 0xF7},               // a system value
       {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x01, 0x00, 0x0C, 0x55, 0xF7},               // an effects value
       sound,                                                                      // a whole sound
       entry,                                                                      // a whole perc set note
-      {0xF0, 0x3F, 0x00, 0x25, 0x44, PercSetLetter(19), 0x00, 0x05, 0x07, 0x0F, 0xF7},  // one perc set value
+      {0xF0, 0x3F, 0x00, 0x25, 0x44, PercSetLetter(19), 0x00, 0x05, 0x03, 0x0F, 0xF7},  // one perc set value
   };
   ASSERT_TRUE(Edit(first, edits));
   device::SimulatedDevice changed;

@@ -11,6 +11,7 @@
 #include "backup/SyxFile.h"
 #include "e2e/DeviceProcess.h"
 #include "e2e/EditorOnJack.h"
+#include "editor/SoundParameters.h"
 #include "library/TfrmLibrary.h"
 
 namespace dazur {
@@ -46,7 +47,11 @@ TEST_F(LibraryEndToEnd, AFolderIsImportedAndASoundFromItAuditionedOnTheDevice) {
 
   SoundPartRecord bass{};
   bass[0] = kBass;
-  for (std::size_t i = 1; i < bass.size(); ++i) bass[i] = static_cast<std::uint8_t>((i * 11) % 128);
+  for (std::size_t i = 1; i < bass.size(); ++i) {
+    // Values each parameter can hold (also the Kick's), as a .syx must.
+    const ValueRange range = SoundValueRange(kBass, static_cast<std::uint8_t>(i - 1));
+    bass[i] = static_cast<std::uint8_t>(range.min + static_cast<int>(i * 11) % (range.max - range.min + 1));
+  }
   SoundPartRecord kick = bass;
   kick[0] = kKick;
   Write("in/Bass Rund.dzr", {bass.begin(), bass.end()});

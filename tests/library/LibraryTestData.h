@@ -9,24 +9,38 @@
 
 #include "app/DeviceState.h"
 #include "backup/SyxFile.h"
+#include "editor/SoundParameters.h"
 #include "library/Library.h"
+#include "settings/EffectParameters.h"
+#include "settings/PercSetParameters.h"
 
 namespace dazur::test {
 
-// Seeds 0 .. 16383 give as many sounds of a part.
+// A number brought into what a parameter can hold, as varied as its range lets it be.
+inline std::uint8_t Within(ValueRange range, std::size_t value) {
+  return static_cast<std::uint8_t>(range.min + static_cast<int>(value % static_cast<std::size_t>(range.max - range.min + 1)));
+}
+
+// Seeds 0 .. 16383 give as many sounds of a part, each value one its parameter can hold.
 inline SoundPartRecord SeededSound(int part, int seed) {
   SoundPartRecord record{};
   record[0] = static_cast<std::uint8_t>(part);
   record[1] = static_cast<std::uint8_t>(seed & 0x7F);
   record[2] = static_cast<std::uint8_t>((seed >> 7) & 0x7F);
-  for (std::size_t i = 3; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>((seed * 7 + i * 3) % 128);
+  for (std::size_t i = 3; i < record.size(); ++i) {
+    record[i] = Within(SoundValueRange(part, static_cast<std::uint8_t>(i - 1)), static_cast<std::size_t>(seed) * 7 + i * 3);
+  }
   return record;
 }
 
 inline PercSet SeededSet(int seed) {
   PercSet set{};
   for (std::size_t slot = 0; slot < set.size(); ++slot) {
-    for (std::size_t b = 0; b < set[slot].size(); ++b) set[slot][b] = static_cast<std::uint8_t>((seed + slot * 5 + b) % 16);
+    for (std::uint8_t p = 0; p < set[slot].size() / 2; ++p) {
+      const std::uint8_t value = Within(PercSetValueRange(p), static_cast<std::size_t>(seed) * 16 + slot * 5 + p);
+      set[slot][2 * p] = value >> 4;
+      set[slot][2 * p + 1] = value & 0x0F;
+    }
   }
   return set;
 }
@@ -34,7 +48,9 @@ inline PercSet SeededSet(int seed) {
 inline backup::DeviceBackup SeededBackup(int seed) {
   backup::DeviceBackup backup;
   for (std::size_t p = 0; p < backup.system.size(); ++p) backup.system[p] = static_cast<std::uint8_t>((seed + p) % 2);
-  for (std::size_t p = 0; p < backup.effects.size(); ++p) backup.effects[p] = static_cast<std::uint8_t>((seed + p) % 100);
+  for (std::size_t p = 0; p < backup.effects.size(); ++p) {
+    backup.effects[p] = Within(EffectValueRange(static_cast<std::uint8_t>(0x09 + p)), static_cast<std::size_t>(seed) + p * 11);
+  }
   for (int part = kKick; part <= kBass; ++part) {
     const SoundPartRecord record = SeededSound(part, seed + part);
     SoundDumpParameters sound;
