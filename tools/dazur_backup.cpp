@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "         a time; a request without a reply in 2 s is sent once more, then the item is noted\n"
     "         missing. The file holds what arrived, as data-set messages any SysEx tool can send.\n"
     "restore  checks the whole file, then sends its messages in file order, MS milliseconds\n"
-    "         apart (default: SendPause in dazur.ini, else 20; 0 allowed), and waits for the\n"
+    "         apart (0 .. 10000; default: SendPause in dazur.ini, else 20), and waits for the\n"
     "         device to answer an identity request after the last one.\n"
     "--list   the MIDI ports, one a line: first those for --in, then those for --out.\n"
     "\n"
@@ -93,18 +93,12 @@ std::optional<Options> Parse(const std::vector<std::string>& args, int& exitCode
     } else if (arg == "--out") {
       options.out = args[++i];
     } else if (arg == "--pause") {
-      const std::string value = args[++i];
-      std::size_t used = 0;
-      int pause = -1;
-      try {
-        pause = std::stoi(value, &used);
-      } catch (const std::exception&) {
-      }
-      if (used != value.size() || pause < 0 || pause > 60000) {
-        exitCode = Fail(kBadUsage, "--pause takes milliseconds from 0 to 60000");
+      const std::optional<std::chrono::milliseconds> pause = ParseSendPause(args[++i]);
+      if (!pause) {
+        exitCode = Fail(kBadUsage, "--pause takes milliseconds from 0 to " + std::to_string(kMaxSendPause.count()));
         return std::nullopt;
       }
-      options.pauseMs = pause;
+      options.pauseMs = static_cast<int>(pause->count());
     } else if ((arg == "backup" || arg == "restore") && options.command.empty() && hasValue) {
       options.command = arg;
       options.file = args[++i];
@@ -131,7 +125,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, int& exitCode
 // What dazur.ini says, when there is one: beside this program, else in the user's folder.
 struct IniSettings {
   std::string in = kNoPort, out = kNoPort;
-  std::optional<int> pauseMs;
+  int pauseMs = static_cast<int>(kDefaultSendPause.count());
   std::filesystem::path path;
 };
 
@@ -149,12 +143,9 @@ std::optional<IniSettings> ReadIni() {
     settings.path = path;
     settings.in = read.values[0];
     settings.out = read.values[1];
-    try {
-      std::size_t used = 0;
-      const int pause = std::stoi(read.values[2], &used);
-      if (used == read.values[2].size() && pause >= 0) settings.pauseMs = pause;
-    } catch (const std::exception&) {
-    }
+    const SettingValue<std::chrono::milliseconds> pause = SendPauseSetting(read.values[2]);
+    if (!pause.problem.empty()) std::fprintf(stderr, "dazur-backup: %s (%s)\n", pause.problem.c_str(), path.c_str());
+    settings.pauseMs = static_cast<int>(pause.value.count());
     return settings;
   }
   return std::nullopt;
@@ -374,8 +365,8 @@ int main(int argc, char** argv) {
   }
   if (options->pauseMs) {
     pauseMs = *options->pauseMs;
-  } else if (ini && ini->pauseMs) {
-    pauseMs = *ini->pauseMs;
+  } else if (ini) {
+    pauseMs = ini->pauseMs;
   }
   const std::string problem = link.Open(in, out);
   if (!problem.empty()) return Fail(kNoSuchPort, problem);

@@ -239,7 +239,7 @@ void Application::DeviceIdentified() {
   const backup::DeviceTransfers::SyncMode mode =
       std::exchange(reconnected_, false) ? backup::DeviceTransfers::SyncMode::Compare
                                          : backup::DeviceTransfers::SyncMode::Take;
-  if (main_->Settings().ReadSetting("AutoSync") == "0") return;
+  if (!AutoSyncSetting(main_->Settings().ReadSetting("AutoSync")).value) return;
   // Once the device said who it is (at start, after a reconnect, after new ports), the windows
   // are filled with its values; after the reply has been handled, not inside it.
   QTimer::singleShot(0, main_.get(), [this, mode] {

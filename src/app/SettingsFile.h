@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/SettingValues.h"  // what the values beyond the port names mean
+
 namespace dazur {
 
 inline const char* const kSettingsFileName = "dazur.ini";

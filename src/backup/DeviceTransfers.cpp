@@ -29,15 +29,9 @@ std::unique_ptr<QProgressDialog> Progress(QWidget* owner, const QString& title, 
   return dialog;
 }
 
+// A value refused here was told once, at the start.
 std::chrono::milliseconds SendPause(const SettingsFile& settings) {
-  const std::string text = settings.ReadSetting("SendPause");
-  try {
-    std::size_t used = 0;
-    const int ms = std::stoi(text, &used);
-    if (used == text.size() && ms >= 0 && ms <= 10000) return std::chrono::milliseconds(ms);
-  } catch (const std::exception&) {
-  }
-  return RestoreSequence::kDefaultPause;  // missing ("None") or not a number
+  return SendPauseSetting(settings.ReadSetting("SendPause")).value;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingValues.h"
 #include "backup/SyxFile.h"
 
 namespace dazur::backup {
@@ -26,7 +27,7 @@ class RestoreSequence {
  public:
   // Sends one whole message, F0 through F7, as SysexProtocol::SendRaw does.
   using SendMessage = std::function<void(std::span<const std::uint8_t> message)>;
-  static constexpr std::chrono::milliseconds kDefaultPause{20};
+  static constexpr std::chrono::milliseconds kDefaultPause = kDefaultSendPause;
   // Without a pause, the time spent sending before the event loop gets its turn again.
   static constexpr std::chrono::milliseconds kSlice{15};
 

@@ -760,7 +760,11 @@ void TfrmMain::btFreePadClick() {
 void TfrmMain::InitDeviceState() {
   state_.CapabilityFlags = "00";
   state_.RomVersion = "?.???";
-  const SettingsFile::ReadResult settings = settings_.ReadSettings({"MidiIn", "MidiOut"});
+  SettingsFile::ReadResult settings = settings_.ReadSettings({"MidiIn", "MidiOut", "SendPause", "AutoSync"});
+  // Values read again where they are used, and refused there without a word: said here, once.
+  for (const std::string& problem : {SendPauseSetting(settings.values[2]).problem, AutoSyncSetting(settings.values[3]).problem}) {
+    if (!problem.empty()) settings.problems.push_back(problem);
+  }
   state_.MidiInName = settings.values[0].empty() ? kNoPort : settings.values[0];
   state_.MidiOutName = settings.values[1].empty() ? kNoPort : settings.values[1];
   state_.InputDeviceNames.clear();

@@ -117,6 +117,43 @@ TEST_F(DeviceTransfersTest, ABackupHoldsTheDevicesMemoryAndARestorePutsItBack) {
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+TEST_F(DeviceTransfersTest, SettingsTheProgramCannotUseAreSaidOnceAtTheStartAndTheDefaultsHold) {
+  app.reset();
+  SettingsFile settings(std::filesystem::path(folder.path().toStdString()) / "dazur.ini");
+  settings.WriteSetting("SendPause", "1e3");
+  settings.WriteSetting("AutoSync", "vielleicht");
+  {
+    std::lock_guard lock(link.Mutex());
+    link.Device().system[8] = 1;  // metronome: the editor's placeholder has it off
+  }
+  app = std::make_unique<Application>(state, backend, backend, settings);
+  app->Main().FormCreate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.RomVersion != "?.???"; }, 2000));
+  // AutoSync stays on: the device's values come without being asked for.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.SystemBlock[8] == 1; }, 3000));
+  const QStringList said = errors.filter("dazur.ini gilt nicht");
+  ASSERT_EQ(said.size(), 1) << errors.join("; ").toStdString();
+  EXPECT_TRUE(said[0].contains("SendPause=1e3 in dazur.ini gilt nicht")) << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains("AutoSync=vielleicht in dazur.ini gilt nicht")) << said[0].toStdString();
+
+  // Each restore paces its messages by the default, and says nothing more of the settings.
+  backup::DeviceBackup three;
+  three.system[8] = 0;
+  three.effects[1] = 0x21;
+  three.effects[2] = 0x22;
+  const std::string file = folder.filePath("three.syx").toStdString();
+  backup::WriteSyxFile(file, three);
+  Answer(file);
+  app->Transfers().Confirm = [](const QString&) { return true; };
+  for (int run = 0; run < 2; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    Click("btRestore");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * kDefaultSendPause);
+    EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Gerät wiederhergestellt");
+  }
+  EXPECT_EQ(errors.filter("dazur.ini gilt nicht").size(), 1) << errors.join("; ").toStdString();
+}
+
 TEST_F(DeviceTransfersTest, ABadFileIsRefusedWholeAndNothingIsSent) {
   const std::string file = folder.filePath("bad.syx").toStdString();
   std::ofstream(file, std::ios::binary) << std::string("\xF0\x3F\x00\x25\x44\x00\x00\x08\x80\xF7", 10);

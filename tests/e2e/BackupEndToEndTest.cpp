@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
@@ -42,6 +43,7 @@ class BackupEndToEnd : public testing::Test {
   // Runs dazur-backup to its end; its stderr is kept for the failure message.
   int Tool(const QStringList& arguments) {
     QProcess tool;
+    tool.setProcessEnvironment(toolEnvironment);
     tool.start(DAZUR_BACKUP_PATH, arguments);
     if (!tool.waitForFinished(60000)) {
       tool.kill();
@@ -60,6 +62,7 @@ class BackupEndToEnd : public testing::Test {
 
   QTemporaryDir dir;
   std::string toolOutput;
+  QProcessEnvironment toolEnvironment = QProcessEnvironment::systemEnvironment();
 };
 
 // Edits of every shape the device takes, sent through the editor's own ports; true once the
@@ -124,6 +127,28 @@ TEST_F(BackupEndToEnd, ABackupRestoredIntoAFreshDeviceGivesItTheSameMemory) {
   ASSERT_EQ(Tool(Ports(fresh) + QStringList{"restore", File("first.syx"), "--pause", "0"}), 0) << toolOutput;
   ASSERT_EQ(Tool(Ports(fresh) + QStringList{"backup", File("fresh.syx")}), 0) << toolOutput;
   EXPECT_EQ(Read(File("fresh.syx")), Read(File("first.syx")));
+}
+
+TEST_F(BackupEndToEnd, ASendPauseInTheSettingsItCannotUseIsSaidOnceAndTheDefaultHolds) {
+  test::DeviceProcess device(Name("backup-pause"));
+  ASSERT_TRUE(device.Ready());
+  // The user's dazur.ini, with the ports and a pause of 27.8 hours.
+  toolEnvironment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  QDir().mkpath(dir.filePath("config/dazur"));
+  std::ofstream(dir.filePath("config/dazur/dazur.ini").toStdString())
+      << "[Settings]\nMidiIn=" << device.OutPort() << "\nMidiOut=" << device.InPort() << "\nSendPause=99999999\n";
+  backup::DeviceBackup two;
+  two.system[8] = 1;
+  two.effects[1] = 0x33;
+  backup::WriteSyxFile(File("two.syx").toStdString(), two);
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Tool({"--api", "jack", "restore", File("two.syx")}), 0) << toolOutput;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const std::string said = "SendPause=99999999 in dazur.ini gilt nicht: erwartet sind Millisekunden von 0 bis 10000; es bleibt bei 20 ms";
+  const std::size_t at = toolOutput.find(said);
+  EXPECT_NE(at, std::string::npos) << toolOutput;
+  EXPECT_EQ(toolOutput.find(said, at + 1), std::string::npos) << "said once: " << toolOutput;
 }
 
 TEST_F(BackupEndToEnd, RefusalsSendNothingAndSayWhyByTheExitStatus) {
