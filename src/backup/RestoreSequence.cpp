@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "midi/MidiErrors.h"
+
 namespace dazur::backup {
 
 RestoreSequence::RestoreSequence(SendMessage send, std::vector<Message> messages, std::chrono::milliseconds pause)
@@ -16,6 +18,7 @@ void RestoreSequence::Start() {
   if (running_) return;
   result_ = {};
   result_.total = messages_.size();
+  busySince_.reset();
   running_ = true;
   SendSome();
 }
@@ -28,11 +31,23 @@ void RestoreSequence::SendSome() {
   while (result_.sent < messages_.size()) {
     try {
       send_(messages_[result_.sent]);
+    } catch (const midi::EOutputBusy& busy) {
+      // The port's queue is full and empties as it sends: the same message once more, shortly.
+      const auto now = std::chrono::steady_clock::now();
+      if (!busySince_) busySince_ = now;
+      if (now - *busySince_ >= BusyPatience) {
+        result_.error = busy.what();
+        Finish();
+        return;
+      }
+      timer_.start(kBusyRetry);
+      return;
     } catch (const std::exception& error) {
       result_.error = error.what();
       Finish();
       return;
     }
+    busySince_.reset();
     ++result_.sent;
     if (OnProgress) OnProgress(result_.sent, result_.total);
     if (!running_) return;  // cancelled meanwhile

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class RestoreSequence {
   static constexpr std::chrono::milliseconds kDefaultPause = kDefaultSendPause;
   // Without a pause, the time spent sending before the event loop gets its turn again.
   static constexpr std::chrono::milliseconds kSlice{15};
+  // A busy output (midi::EOutputBusy: its queue is full) gets the same message again after
+  // kBusyRetry; only when nothing went out for BusyPatience does the restore end with its text.
+  static constexpr std::chrono::milliseconds kBusyRetry{5};
+  static constexpr std::chrono::milliseconds kBusyPatience{10000};
 
   RestoreSequence(SendMessage send, std::vector<Message> messages, std::chrono::milliseconds pause = kDefaultPause);
   RestoreSequence(const RestoreSequence&) = delete;
@@ -41,6 +46,9 @@ class RestoreSequence {
   void Cancel();
   bool Running() const { return running_; }
   std::size_t Total() const { return messages_.size(); }
+
+  // Tests shorten it.
+  std::chrono::milliseconds BusyPatience = kBusyPatience;
 
   // After each message that went out: how many so far.
   std::function<void(std::size_t sent, std::size_t total)> OnProgress;
@@ -56,6 +64,7 @@ class RestoreSequence {
   QTimer timer_;
   RestoreResult result_;
   bool running_ = false;
+  std::optional<std::chrono::steady_clock::time_point> busySince_;
 };
 
 }  // namespace dazur::backup

@@ -10,6 +10,13 @@ class EmidioutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The output cannot take the message now (its queue is full, a busy driver): the same message may
+// go out a moment later. Whoever sends on its own (a restore) waits and tries again.
+class EOutputBusy : public EmidioutputError {
+ public:
+  using EmidioutputError::EmidioutputError;
+};
+
 class EMidiInputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

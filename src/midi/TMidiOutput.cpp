@@ -156,7 +156,9 @@ void TMidiOutput::Check(MidiResult code) {
   error_ = code;
   if (code == result::Ok) return;
   std::string text = backend_->ErrorText(code);
-  throw EmidioutputError(text.empty() ? kNoTextForCode : text);
+  if (text.empty()) text = kNoTextForCode;
+  if (code == result::NotReady) throw EOutputBusy(text);
+  throw EmidioutputError(text);
 }
 
 void TMidiOutput::CheckSent(MidiResult code, const std::uint8_t* bytes, std::size_t length) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <optional>
 
 #include "backup/DeviceMemory.h"
+#include "midi/MidiErrors.h"
 #include "support/EventLoop.h"
 
 namespace dazur::backup {
@@ -77,6 +79,44 @@ TEST(RestoreSequenceTest, ThePauseKeepsMessagesApartAndACancelStopsBetweenThem) 
   test::ProcessEventsUntil([] { return false; }, 150ms);
   ASSERT_EQ(sent.messages.size(), 4u);
   for (std::size_t i = 1; i < sent.at.size(); ++i) EXPECT_GE(sent.at[i] - sent.at[i - 1], 40ms) << i;
+}
+
+TEST(RestoreSequenceTest, ABusyOutputMakesTheRestoreWaitAndGoOnNotFail) {
+  // An output whose queue holds 20 messages and sends 8 of them every 5 ms, as a JACK ring does.
+  const std::vector<Message> messages = FullRestore();
+  std::vector<Message> queued, delivered;
+  QTimer port;
+  QObject::connect(&port, &QTimer::timeout, [&] {
+    const auto n = std::min<std::size_t>(8, queued.size());
+    delivered.insert(delivered.end(), queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(n));
+    queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(n));
+  });
+  port.start(5);
+  std::optional<RestoreResult> result;
+  RestoreSequence restore(
+      [&](std::span<const std::uint8_t> m) {
+        if (queued.size() == 20) throw midi::EOutputBusy("Das MIDI-Gerät ist beschäftigt.");
+        queued.emplace_back(m.begin(), m.end());
+      },
+      messages, 0ms);
+  restore.OnFinished = [&](const RestoreResult& r) { result = r; };
+  restore.Start();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return result.has_value() && queued.empty(); }));
+  EXPECT_TRUE(result->Complete()) << result->error;
+  EXPECT_EQ(delivered, messages) << "each message once, in file order";
+
+  // An output that stays busy: the restore ends once nothing went out for the patience.
+  result.reset();
+  RestoreSequence stuck([](std::span<const std::uint8_t>) { throw midi::EOutputBusy("Das MIDI-Gerät ist beschäftigt."); },
+                        messages, 0ms);
+  stuck.BusyPatience = 100ms;
+  stuck.OnFinished = [&](const RestoreResult& r) { result = r; };
+  const auto start = Clock::now();
+  stuck.Start();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return result.has_value(); }));
+  EXPECT_GE(Clock::now() - start, 100ms);
+  EXPECT_EQ(result->error, "Das MIDI-Gerät ist beschäftigt.");
+  EXPECT_EQ(result->sent, 0u);
 }
 
 TEST(RestoreSequenceTest, AFailedSendEndsTheRestoreWithItsText) {
