@@ -271,8 +271,14 @@ int RunBackup(DeviceLink& link, TDeviceState& state, const std::filesystem::path
     QCoreApplication::exit(exitCode);
   };
   link.OnSysex = [&](const std::uint8_t* bytes, std::size_t count) { sequence.Take(bytes, count); };
+  // The reply is awaited from the request's departure, not from its hand-over to the port.
+  link.Output().Onmidioutput = [&] {
+    if (link.Output().PendingLongMessages() == 0) sequence.RequestLeft();
+  };
   QTimer::singleShot(0, [&] { sequence.Start(); });
-  return QCoreApplication::exec();
+  const int code = QCoreApplication::exec();
+  link.Output().Onmidioutput = nullptr;  // the sequence goes now; the port may still report
+  return code;
 }
 
 int RunRestore(DeviceLink& link, TDeviceState& state, std::vector<backup::Message> messages, int pauseMs) {

@@ -67,6 +67,8 @@ class SysexProtocol {
   void SendPercSetEntry(std::uint8_t set, std::uint8_t slot, const PercSetEntry& entry);
 
   bool PortsChosen() const;
+  // The port every message goes out through: what it reports of them (their completion).
+  midi::TMidiOutput& Output() const { return output_; }
 
   // Raised before an edit, a dump request or the identity request goes out: a background fetch
   // of the device gives way to what the user does, so that nothing it fetched can overwrite it.

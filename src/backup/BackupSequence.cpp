@@ -67,6 +67,8 @@ BackupSequence::BackupSequence(SendRequest send, std::vector<BackupItem> items,
                                std::chrono::milliseconds replyTimeout)
     : send_(std::move(send)), items_(std::move(items)), replyTimeout_(replyTimeout) {
   timer_.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early: a reply at 1.9 s would be asked for twice.
+  timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimedOut(); });
 }
 
@@ -94,6 +96,7 @@ void BackupSequence::Ask() {
 
 bool BackupSequence::SendCurrent() {
   ++attempts_;
+  left_ = false;
   try {
     const std::vector<std::uint8_t> payload = RequestPayload(items_[current_]);
     send_(payload);
@@ -103,9 +106,16 @@ bool BackupSequence::SendCurrent() {
     Finish();
     return false;
   }
-  // Started after the send: the wait is for the device, not for the port.
+  // Started after the send: the wait is for the device, not for the port. Started again once the
+  // port says the request has left; if it never does, the request counts as unanswered.
   timer_.start(replyTimeout_);
   return true;
+}
+
+void BackupSequence::RequestLeft() {
+  if (!running_ || left_ || !timer_.isActive()) return;
+  left_ = true;
+  timer_.start(replyTimeout_);
 }
 
 void BackupSequence::TimedOut() {

@@ -64,6 +64,10 @@ class BackupSequence {
   // One SysEx message from the input port, F0 through F7. True when it was the awaited reply and
   // was taken; false for anything else, which the owner may hand on or drop.
   bool Take(const std::uint8_t* bytes, std::size_t count);
+  // The request sent last has left the output (the port reported its send complete): the wait for
+  // its reply counts from now. A port that queues a request behind others, or a slow cable, does
+  // not eat into the device's time; without this the wait counts from the hand-over to the port.
+  void RequestLeft();
   // Ends the sequence now; what arrived is kept and the rest counts as missing.
   void Cancel();
   // No further request goes out until Resume: the reply awaited now is still taken when it
@@ -100,6 +104,7 @@ class BackupSequence {
   QTimer timer_;
   std::size_t current_ = 0;  // the item awaited; past the last one once all are done
   int attempts_ = 0;
+  bool left_ = false;  // the current attempt's request has left the output
   bool running_ = false;
   bool held_ = false;
   // What Resume must do: ask for the next item, or ask again for the one whose wait ran out.

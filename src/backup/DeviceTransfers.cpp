@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/LinkWatch.h"
+#include "midi/TMidiOutput.h"
 #include "app/Tr.h"
 
 namespace dazur::backup {
@@ -35,6 +36,22 @@ std::chrono::milliseconds SendPause(const SettingsFile& settings) {
 }
 
 }  // namespace
+
+DeviceTransfers::DeviceTransfers(Links links)
+    : links_(std::move(links)), self_(std::make_shared<DeviceTransfers*>(this)) {
+  midi::TMidiOutput& output = links_.protocol.Output();
+  // The port may outlive this object, or go first: the handler holds on to neither.
+  output.Onmidioutput = [former = std::move(output.Onmidioutput), self = std::weak_ptr<DeviceTransfers*>(self_),
+                         &output] {
+    if (former) former();
+    const std::shared_ptr<DeviceTransfers*> alive = self.lock();
+    if (!alive) return;
+    // Completions come in sending order: none pending means the last request is out too.
+    if ((*alive)->backup_ && output.PendingLongMessages() == 0) (*alive)->backup_->RequestLeft();
+  };
+}
+
+DeviceTransfers::~DeviceTransfers() = default;
 
 bool DeviceTransfers::Ask(const QString& question) const {
   if (Confirm) return Confirm(question);

@@ -58,7 +58,13 @@ class DeviceTransfers {
     // "Kick, Snare": what the windows know only placeholders of.
     std::function<QString()> unknown;
   };
-  explicit DeviceTransfers(Links links) : links_(std::move(links)) {}
+  // Hears the output's completions while it lives (TMidiOutput::Onmidioutput, handed on to
+  // whoever had it before), so that a request's reply is awaited from its departure. Either of
+  // the two may go first.
+  explicit DeviceTransfers(Links links);
+  ~DeviceTransfers();
+  DeviceTransfers(const DeviceTransfers&) = delete;
+  DeviceTransfers& operator=(const DeviceTransfers&) = delete;
 
   void Backup();
   void Restore();
@@ -110,6 +116,8 @@ class DeviceTransfers {
   std::unique_ptr<QTimer> resume_;
   // The sync's own requests go out through the same protocol and must not make it give way.
   bool sendingOwn_ = false;
+  // What the output's completion handler reaches this object by; gone with it.
+  std::shared_ptr<DeviceTransfers*> self_;
 };
 
 }  // namespace dazur::backup

@@ -211,6 +211,32 @@ TEST_F(BackupSequenceTest, OnlyTheAwaitedReplyWholeAndWellFormedIsTaken) {
   EXPECT_EQ(finished->backup.WholePercSet(0), expected.WholePercSet(0));
 }
 
+TEST_F(BackupSequenceTest, TheWaitForAReplyCountsFromTheRequestsDeparture) {
+  // An output that holds each request for a while before it leaves, and a device that answers
+  // well within the timeout after that, but not within it counted from the hand-over.
+  constexpr auto timeout = 400ms, held = 250ms, answer = 300ms;
+  QObject context;
+  BackupSequence* slow = nullptr;
+  BackupSequence departing(
+      [&](std::span<const std::uint8_t> payload) {
+        const Bytes reply = device.memory.Receive(BuildDeviceMessage(sysex::kDumpRequest, payload)).front();
+        QTimer::singleShot(held, &context, [&, reply] {
+          slow->RequestLeft();
+          QTimer::singleShot(answer, &context, [&, reply] { slow->Take(reply.data(), reply.size()); });
+        });
+      },
+      DeviceSettingsItems(), timeout);
+  slow = &departing;
+  int retries = 0;
+  departing.OnRetry = [&](const BackupItem&) { ++retries; };
+  std::optional<BackupResult> finished;
+  departing.OnFinished = [&](const BackupResult& r) { finished = r; };
+  departing.Start();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return finished.has_value(); }, 20s));
+  EXPECT_TRUE(finished->Complete());
+  EXPECT_EQ(retries, 0);
+}
+
 TEST_F(BackupSequenceTest, ARequestThatCannotBeSentEndsTheSequenceWithItsText) {
   int sent = 0;
   BackupSequence failing(
