@@ -250,8 +250,14 @@ int RunBackup(DeviceLink& link, TDeviceState& state, const std::filesystem::path
   sequence.OnRetry = [](const backup::BackupItem& item) {
     std::fprintf(stderr, "%s ... no reply, asking again\n", ItemLabel(item).c_str());
   };
-  sequence.OnItemDone = [](const backup::BackupItem& item, bool received) {
-    std::fprintf(stderr, "%s ... %s\n", ItemLabel(item).c_str(), received ? "ok" : "no reply");
+  bool refused = false;  // the item asked for now
+  sequence.OnRefused = [&](const backup::BackupItem& item) {
+    refused = true;
+    std::fprintf(stderr, "%s ... reply refused: a value outside its parameter's range\n", ItemLabel(item).c_str());
+  };
+  sequence.OnItemDone = [&](const backup::BackupItem& item, bool received) {
+    std::fprintf(stderr, "%s ... %s\n", ItemLabel(item).c_str(), received ? "ok" : refused ? "given up" : "no reply");
+    refused = false;
   };
   sequence.OnFinished = [&](const backup::BackupResult& result) {
     if (!result.error.empty()) std::fprintf(stderr, "dazur-backup: %s\n", result.error.c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/FileAccess.h"
 #include "app/ReplyHeaders.h"
 #include "app/SysexProtocol.h"
 #include "app/Tr.h"
@@ -90,6 +91,7 @@ void BackupSequence::Ask() {
     return;
   }
   attempts_ = 0;
+  refused_ = false;
   if (OnProgress) OnProgress(current_ + 1, items_.size(), items_[current_]);
   if (running_) SendCurrent();
 }
@@ -131,6 +133,7 @@ void BackupSequence::TimedOut() {
     return;
   }
   result_.missing.push_back(item);
+  if (refused_) result_.refused.push_back(item);
   ++current_;
   if (OnItemDone) OnItemDone(item, false);
   if (running_) Continue();
@@ -139,7 +142,16 @@ void BackupSequence::TimedOut() {
 bool BackupSequence::Take(const std::uint8_t* bytes, std::size_t count) {
   if (!running_ || bytes == nullptr) return false;
   const BackupItem item = items_[current_];
-  if (!Store(item, bytes, count)) return false;
+  switch (Store(item, bytes, count)) {
+    case Stored::NotTheReply:
+      return false;
+    case Stored::Refused:
+      refused_ = true;
+      if (OnRefused) OnRefused(item);
+      return false;
+    case Stored::Taken:
+      break;
+  }
   timer_.stop();
   resendWhenResumed_ = false;
   ++current_;
@@ -189,47 +201,58 @@ void BackupSequence::Finish() {
   if (OnFinished) OnFinished(result);
 }
 
-bool BackupSequence::Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count) {
+BackupSequence::Stored BackupSequence::Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count) {
   if (!CarriesReplyHeader(item.kind, item.number, bytes, count) || count != DumpLength(item.kind) ||
       !WellFormed(bytes, count)) {
-    return false;
+    return Stored::NotTheReply;
   }
   const std::uint8_t* values = bytes + kDumpData;
-  DeviceBackup& backup = result_.backup;
+  DeviceBackup arrived;  // the item alone
   switch (item.kind) {
     case kReplySystem: {
       std::array<std::uint8_t, kSystemParameters> block;
       std::copy_n(values, block.size(), block.begin());
-      backup.SetSystem(block);
-      return true;
+      arrived.SetSystem(block);
+      break;
     }
     case kReplyEffects: {
       std::array<std::uint8_t, kEffectParameters> block;
       std::copy_n(values + kFirstEffectParameter, block.size(), block.begin());
-      backup.SetEffects(block);
-      return true;
+      arrived.SetEffects(block);
+      break;
     }
     case kReplySound: {
       SoundDumpParameters sound;
       std::copy_n(values, sound.size(), sound.begin());
-      backup.sounds.at(item.number - 1) = sound;
-      return true;
+      arrived.sounds.at(item.number - 1) = sound;
+      break;
     }
     case kReplyPercSet: {
-      // A set that is not all nibbles could be neither written to a file nor sent back.
-      if (std::any_of(values, values + kPercSlots * PercSetEntry{}.size(), [](std::uint8_t b) { return b > 0x0F; })) {
-        return false;
-      }
       PercSet table;
       for (std::size_t slot = 0; slot < table.size(); ++slot) {
         std::copy_n(values + slot * table[slot].size(), table[slot].size(), table[slot].begin());
       }
-      backup.SetPercSet(item.number, table);
-      return true;
+      arrived.SetPercSet(item.number, table);
+      break;
     }
     default:
-      return false;
+      return Stored::NotTheReply;
   }
+  // What a file could not hold (a set not all nibbles, a value outside its parameter's range) could
+  // be neither read back nor restored: such a reply counts as none.
+  try {
+    ParseSyx(SyxBytes(arrived));
+  } catch (const FileError&) {
+    return Stored::Refused;
+  }
+  DeviceBackup& backup = result_.backup;
+  switch (item.kind) {
+    case kReplySystem: backup.system = arrived.system; break;
+    case kReplyEffects: backup.effects = arrived.effects; break;
+    case kReplySound: backup.sounds.at(item.number - 1) = arrived.sounds.at(item.number - 1); break;
+    default: backup.percSets.at(item.number) = arrived.percSets.at(item.number); break;
+  }
+  return Stored::Taken;
 }
 
 }  // namespace dazur::backup

@@ -41,6 +41,7 @@ std::vector<std::uint8_t> RequestPayload(const BackupItem& item);
 struct BackupResult {
   DeviceBackup backup;               // what arrived, nothing else
   std::vector<BackupItem> missing;   // in fetch order: no reply, or not asked for after a cancel
+  std::vector<BackupItem> refused;   // of the missing: a reply came, with values no file can hold
   bool cancelled = false;
   std::string error;                 // a request that could not be sent ended the sequence
   bool Complete() const { return missing.empty(); }
@@ -86,6 +87,9 @@ class BackupSequence {
   std::function<void(const BackupItem& item)> OnRetry;
   // The item arrived (true) or is given up (false).
   std::function<void(const BackupItem& item, bool received)> OnItemDone;
+  // The item's reply came whole, but with a value its parameter cannot hold (a file could not be
+  // read back, a restore would send what no window shows): not taken, the wait goes on.
+  std::function<void(const BackupItem& item)> OnRefused;
   std::function<void(const BackupResult& result)> OnFinished;
 
  private:
@@ -93,8 +97,10 @@ class BackupSequence {
   void TimedOut();
   void Continue();  // the next item, or the end
   void Finish();
-  // The item's reply taken into the backup; false when the message is not a well-formed reply.
-  bool Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count);
+  enum class Stored { NotTheReply, Taken, Refused };
+  // The item's reply taken into the backup, unless the message is no well-formed reply to it or
+  // holds values no file can hold.
+  Stored Store(const BackupItem& item, const std::uint8_t* bytes, std::size_t count);
   // Sends the current item's request; false when the send failed and the sequence ended.
   bool SendCurrent();
 
@@ -104,7 +110,8 @@ class BackupSequence {
   QTimer timer_;
   std::size_t current_ = 0;  // the item awaited; past the last one once all are done
   int attempts_ = 0;
-  bool left_ = false;  // the current attempt's request has left the output
+  bool left_ = false;     // the current attempt's request has left the output
+  bool refused_ = false;  // a reply to the current item was refused
   bool running_ = false;
   bool held_ = false;
   // What Resume must do: ask for the next item, or ask again for the one whose wait ran out.

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -33,6 +34,15 @@ std::unique_ptr<QProgressDialog> Progress(QWidget* owner, const QString& title, 
 // A value refused here was told once, at the start.
 std::chrono::milliseconds SendPause(const SettingsFile& settings) {
   return SendPauseSetting(settings.ReadSetting("SendPause")).value;
+}
+
+// An item given up, named; one whose reply came with values no file can hold says so.
+QString ItemText(const BackupItem& item, const BackupResult& result) {
+  QString text = QString::fromStdString(ItemName(item));
+  if (std::find(result.refused.begin(), result.refused.end(), item) != result.refused.end()) {
+    text += " (" + QCoreApplication::translate("dazur::backup::DeviceTransfers", "Werte außerhalb ihres Bereichs") + ")";
+  }
+  return text;
 }
 
 }  // namespace
@@ -142,7 +152,7 @@ void DeviceTransfers::SyncFinished(const BackupResult& result) {
   if (result.cancelled) return;
   QString missing;
   for (const BackupItem& item : result.missing) {
-    missing += (missing.isEmpty() ? "" : ", ") + QString::fromStdString(ItemName(item));
+    missing += (missing.isEmpty() ? "" : ", ") + ItemText(item, result);
   }
   // A port that failed meanwhile is the link watch's to tell; the quiet sync only names the silent.
   if (result.error.empty()) links_.say(QString::fromStdString(Tr("dazur", kNoReplyText)) + ": " + missing);
@@ -185,7 +195,7 @@ void DeviceTransfers::Backup() {
   if (taken.Any() && links_.show) links_.show(taken);
   if (!result.Complete()) {
     QString missing;
-    for (const BackupItem& item : result.missing) missing += "\n  " + QString::fromStdString(ItemName(item));
+    for (const BackupItem& item : result.missing) missing += "\n  " + ItemText(item, result);
     const QString why = result.cancelled ? tr("Die Sicherung wurde abgebrochen.") : tr("Nicht alles kam vom Gerät.");
     if (result.backup.Empty()) {
       throw std::runtime_error((why + " " + tr("Es fehlt:") + missing).toStdString());

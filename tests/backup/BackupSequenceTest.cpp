@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "app/ReplyHeaders.h"
 #include "app/SysexProtocol.h"
 #include "backup/DeviceMemory.h"
 #include "support/EventLoop.h"
@@ -128,6 +129,22 @@ TEST_F(BackupSequenceTest, AnItemThatNeverAnswersIsAskedTwiceThenMissingAndTheRe
   EXPECT_EQ(result->backup, withoutHihat);
 }
 
+TEST_F(BackupSequenceTest, AReplyWithAValueItsParameterCannotHoldIsRefusedAndSaidSo) {
+  const BackupItem hihat = Item(kReplySound, kHihat);
+  device.script = [&](const BackupItem& item, int) {
+    if (!(item == hihat)) return ScriptedDevice::Answer{};
+    return ScriptedDevice::Answer{0ms, [](Bytes& reply) { reply[kDumpData + 0x15] = 121; }};  // LFO Rate past 120
+  };
+  std::vector<std::string> refused;
+  sequence.OnRefused = [&](const BackupItem& item) { refused.push_back(ItemName(item)); };
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(refused, (std::vector<std::string>{"Sound Hihat", "Sound Hihat"})) << "asked once more, refused again";
+  EXPECT_EQ(result->missing, std::vector<BackupItem>{hihat});
+  EXPECT_EQ(result->refused, std::vector<BackupItem>{hihat});
+  EXPECT_FALSE(result->backup.sounds[kHihat - 1]);
+  EXPECT_TRUE(result->backup.sounds[kPercussion - 1]);
+}
+
 TEST_F(BackupSequenceTest, AReplyArrivingAfterTheRetryIsTakenOnceAndItsTwinNever) {
   const BackupItem set4 = Item(kReplyPercSet, 4);
   device.script = [&](const BackupItem& item, int attempt) {
@@ -176,8 +193,9 @@ TEST_F(BackupSequenceTest, OnlyTheAwaitedReplyWholeAndWellFormedIsTaken) {
   };
   const Bytes hihat = reply(SoundRequestPayload(kHihat));
   const Bytes set0 = reply(PercSetRequestPayload(0));
-  Bytes notData = hihat, cut = hihat, noEnd = hihat, notNibble = set0;
+  Bytes notData = hihat, cut = hihat, noEnd = hihat, notNibble = set0, noDrive = hihat;
   notData[20] = 0x90;
+  noDrive[kDumpData + 0x0A] = 0x00;  // Filter Drive starts at 27
   cut.erase(cut.end() - 2);
   noEnd.back() = 0x00;
   notNibble[40] = 0x10;
@@ -194,6 +212,7 @@ TEST_F(BackupSequenceTest, OnlyTheAwaitedReplyWholeAndWellFormedIsTaken) {
       {"a byte above 7F", notData},
       {"one byte short", cut},
       {"no F7", noEnd},
+      {"a value its parameter cannot hold", noDrive},
   };
   waiting.Start();
   for (const Case& c : whileHihat) EXPECT_FALSE(waiting.Take(c.message.data(), c.message.size())) << c.name;
