@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "backup   fetches system, effects, the five sounds and the twenty perc sets, one request at\n"
     "         a time; a request without a reply in 2 s is sent once more, then the item is noted\n"
     "         missing. The file holds what arrived, as data-set messages any SysEx tool can send.\n"
+    "         A backup that misses something never replaces an existing FILE: it is written\n"
+    "         beside it as FILE.partial.syx (or FILE.partial-2.syx, ...), named on stderr.\n"
     "restore  checks the whole file, then sends its messages in file order, MS milliseconds\n"
     "         apart (0 .. 10000; default: SendPause in dazur.ini, else 20), and waits for the\n"
     "         device to answer an identity request after the last one.\n"
@@ -243,6 +245,21 @@ class DeviceLink {
   midi::TMidiInput input_;
 };
 
+// Where a backup that misses something goes: the file asked for while there is none, else beside
+// it (backup.syx -> backup.partial.syx, then backup.partial-2.syx ...), so that an incomplete
+// backup never takes the place of any file, a complete one or an earlier partial one.
+std::filesystem::path PartialFile(const std::filesystem::path& file) {
+  const auto taken = [](const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+  };
+  if (!taken(file)) return file;
+  const std::string stem = (file.extension() == ".syx" ? file.parent_path() / file.stem() : file).string();
+  std::filesystem::path beside = stem + ".partial.syx";
+  for (int n = 2; taken(beside); ++n) beside = stem + ".partial-" + std::to_string(n) + ".syx";
+  return beside;
+}
+
 int RunBackup(DeviceLink& link, TDeviceState& state, const std::filesystem::path& file) {
   SysexProtocol protocol(state, link.Output());
   backup::BackupSequence sequence([&](std::span<const std::uint8_t> payload) { protocol.SendRequest(payload); });
@@ -266,9 +283,11 @@ int RunBackup(DeviceLink& link, TDeviceState& state, const std::filesystem::path
       std::fprintf(stderr, "dazur-backup: nothing arrived; %s not written\n", file.c_str());
     } else {
       try {
-        backup::WriteSyxFile(file, result.backup);
-        std::fprintf(stderr, "%s: %zu of %zu items%s\n", file.c_str(), sequence.Total() - result.missing.size(),
+        const std::filesystem::path written = result.Complete() ? file : PartialFile(file);
+        backup::WriteSyxFile(written, result.backup);
+        std::fprintf(stderr, "%s: %zu of %zu items%s\n", written.c_str(), sequence.Total() - result.missing.size(),
                      sequence.Total(), result.Complete() ? "" : " (what arrived)");
+        if (written != file) std::fprintf(stderr, "dazur-backup: %s left as it was\n", file.c_str());
       } catch (const std::exception& error) {
         std::fprintf(stderr, "dazur-backup: %s\n", error.what());
         exitCode = kBadUsage;
@@ -352,6 +371,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
       return Fail(kBadUsage, options->file + ": " + error.what());
     }
+    // Nothing sent is nothing restored, whatever the device says to the question after it.
+    if (contents.messages.empty()) return Fail(kBadUsage, options->file + ": the file holds no message for the device");
   }
 
   DeviceLink link(options->api);

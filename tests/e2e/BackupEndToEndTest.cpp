@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "app/IncomingMessages.h"
 #include "app/InputSettings.h"
@@ -40,17 +43,25 @@ class BackupEndToEnd : public testing::Test {
             QString::fromStdString(device.InPort())};
   }
 
-  // Runs dazur-backup to its end; its stderr is kept for the failure message.
-  int Tool(const QStringList& arguments) {
+  // Runs dazur-backup to its end; its stderr is kept for the failure message. Meanwhile, each
+  // time it wrote something, whenWritten sees all it wrote so far.
+  int Tool(const QStringList& arguments, const std::function<void(const std::string&)>& whenWritten = {}) {
     QProcess tool;
     tool.setProcessEnvironment(toolEnvironment);
     tool.start(DAZUR_BACKUP_PATH, arguments);
-    if (!tool.waitForFinished(60000)) {
+    toolOutput.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (tool.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
+      tool.waitForReadyRead(50);
+      toolOutput += tool.readAllStandardError().toStdString();
+      if (whenWritten) whenWritten(toolOutput);
+    }
+    if (tool.state() != QProcess::NotRunning) {
       tool.kill();
       tool.waitForFinished();
       return -1;
     }
-    toolOutput = QString::fromUtf8(tool.readAllStandardError()).toStdString();
+    toolOutput += tool.readAllStandardError().toStdString();
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
   }
 
@@ -129,6 +140,29 @@ TEST_F(BackupEndToEnd, ABackupRestoredIntoAFreshDeviceGivesItTheSameMemory) {
   EXPECT_EQ(Read(File("fresh.syx")), Read(File("first.syx")));
 }
 
+TEST_F(BackupEndToEnd, ABackupThatLosesTheDeviceLeavesTheGoodFileAndWritesWhatArrivedBesideIt) {
+  auto device = std::make_unique<test::DeviceProcess>(Name("backup-gone"));
+  ASSERT_TRUE(device->Ready());
+  const QStringList ports = Ports(*device);
+  ASSERT_EQ(Tool(ports + QStringList{"backup", File("good.syx")}), 0) << toolOutput;
+  const Bytes good = Read(File("good.syx"));
+  ASSERT_EQ(good.size(), 5465u);
+
+  // The device goes away once ten items have arrived.
+  const int exit = Tool(ports + QStringList{"backup", File("good.syx")}, [&](const std::string& written) {
+    std::size_t arrived = 0;
+    for (std::size_t at = written.find(" ... ok"); at != std::string::npos; at = written.find(" ... ok", at + 1)) ++arrived;
+    if (arrived >= 10 && device) device.reset();
+  });
+  EXPECT_EQ(exit, 1) << toolOutput;
+  EXPECT_EQ(Read(File("good.syx")), good) << "the complete backup is left as it was";
+  const std::string partial = File("good.partial.syx").toStdString();
+  EXPECT_NE(toolOutput.find(partial + ": "), std::string::npos) << toolOutput;
+  const backup::DeviceBackup arrived = backup::ReadSyxFile(partial).backup;
+  EXPECT_TRUE(arrived.System() && arrived.Effects() && arrived.sounds[kBass - 1]) << "the first ten items at least";
+  EXPECT_FALSE(arrived.WholePercSet(19));
+}
+
 TEST_F(BackupEndToEnd, ASendPauseInTheSettingsItCannotUseIsSaidOnceAndTheDefaultHolds) {
   test::DeviceProcess device(Name("backup-pause"));
   ASSERT_TRUE(device.Ready());
@@ -159,6 +193,7 @@ TEST_F(BackupEndToEnd, RefusalsSendNothingAndSayWhyByTheExitStatus) {
     const Bytes cut = {0xF0, 0x3F, 0x00, 0x25, 0x44, 0x00, 0x00, 0x01, 0x01, 0xF7, 0xF0, 0x3F, 0x00};
     bad.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
   }
+  std::ofstream(File("empty.syx").toStdString(), std::ios::binary).flush();
   struct Case {
     const char* name;
     QStringList arguments;
@@ -169,6 +204,8 @@ TEST_F(BackupEndToEnd, RefusalsSendNothingAndSayWhyByTheExitStatus) {
       {"a file cut short", Ports(device) + QStringList{"restore", File("bad.syx")}, 2,
        "Ungültige SysEx-Datei: Byte 13: die Datei endet in der Nachricht ab Byte 10"},
       {"a missing file", Ports(device) + QStringList{"restore", File("none.syx")}, 2, "Datei nicht gefunden"},
+      {"an empty file", Ports(device) + QStringList{"restore", File("empty.syx")}, 2,
+       "the file holds no message for the device"},
       {"no command", Ports(device), 2, "say backup FILE"},
       {"a port that is not there",
        {"--api", "jack", "--in", "nobody:midi", "--out", QString::fromStdString(device.InPort()), "backup", File("x.syx")},
