@@ -49,6 +49,22 @@ std::string ItemName(const BackupItem& item) {
   }
 }
 
+std::vector<BackupItem> MissingItems(const DeviceBackup& backup) {
+  std::vector<BackupItem> missing;
+  for (const BackupItem& item : AllItems()) {
+    bool there = false;
+    switch (item.kind) {
+      case kReplySystem: there = backup.System().has_value(); break;
+      case kReplyEffects: there = backup.Effects().has_value(); break;
+      case kReplySound: there = backup.sounds.at(item.number - 1).has_value(); break;
+      case kReplyPercSet: there = backup.WholePercSet(item.number).has_value(); break;
+      default: break;
+    }
+    if (!there) missing.push_back(item);
+  }
+  return missing;
+}
+
 std::vector<std::uint8_t> RequestPayload(const BackupItem& item) {
   switch (item.kind) {
     case kReplySystem:

@@ -35,6 +35,8 @@ std::vector<BackupItem> AllItems();
 std::vector<BackupItem> DeviceSettingsItems();
 // "System", "Effekte", "Sound Kick" .. "Sound Bass", "PercSet 0" .. "PercSet 19".
 std::string ItemName(const BackupItem& item);
+// The items a backup lacks, wholly or in part, in fetch order: none for a complete one.
+std::vector<BackupItem> MissingItems(const DeviceBackup& backup);
 // The dump request payload that asks for the item.
 std::vector<std::uint8_t> RequestPayload(const BackupItem& item);
 

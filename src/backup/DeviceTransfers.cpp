@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/ErrorText.h"
 #include "app/LinkWatch.h"
 #include "midi/TMidiOutput.h"
 #include "app/Tr.h"
@@ -189,14 +190,16 @@ void DeviceTransfers::Backup() {
   backup_.reset();
   dialog.reset();
 
-  if (!result.error.empty()) throw std::runtime_error(result.error);
-  // What arrived is the device's truth, whatever becomes of the file.
+  // What arrived is the device's truth, whatever becomes of the file; also when the port died.
   const TakenParts taken = TakeFetched(result.backup, links_.state, links_.percSetShown());
   if (taken.Any() && links_.show) links_.show(taken);
   if (!result.Complete()) {
     QString missing;
     for (const BackupItem& item : result.missing) missing += "\n  " + ItemText(item, result);
-    const QString why = result.cancelled ? tr("Die Sicherung wurde abgebrochen.") : tr("Nicht alles kam vom Gerät.");
+    QString why = result.cancelled ? tr("Die Sicherung wurde abgebrochen.") : tr("Nicht alles kam vom Gerät.");
+    if (!result.error.empty()) {
+      why += " " + tr("Der MIDI-Port meldet: %1").arg(QString::fromStdString(ErrorBoxText(result.error)));
+    }
     if (result.backup.Empty()) {
       throw std::runtime_error((why + " " + tr("Es fehlt:") + missing).toStdString());
     }
@@ -204,7 +207,11 @@ void DeviceTransfers::Backup() {
   }
   WriteSyxFile(fileName.toStdString(), result.backup);
   if (links_.backedUp) links_.backedUp(fileName, result.backup);
-  if (links_.say) links_.say(tr("Gerät gesichert"));
+  if (links_.say) {
+    const std::size_t total = AllItems().size();
+    links_.say(result.Complete() ? tr("Gerät gesichert")
+                                 : tr("Teilweise gesichert: %1 von %2").arg(total - result.missing.size()).arg(total));
+  }
 }
 
 void DeviceTransfers::Restore() {

@@ -10,6 +10,7 @@
 #include "app/FileAccess.h"
 #include "app/QtText.h"
 #include "app/Tr.h"
+#include "backup/BackupSequence.h"
 #include "editor/SoundFiles.h"
 
 namespace dazur::library {
@@ -126,6 +127,23 @@ backup::SyxContents BackupOf(const Item& item) {
   }
 }
 
+std::vector<std::string> MissingOf(const Item& item) {
+  if (item.kind != Kind::Backup) return {};
+  std::vector<std::string> names;
+  try {
+    for (const backup::BackupItem& missing : backup::MissingItems(backup::ParseSyx(item.content).backup)) {
+      names.push_back(backup::ItemName(missing));
+    }
+  } catch (const FileError&) {
+    return {};
+  }
+  return names;
+}
+
+std::string IncompleteTag() { return dazur::Tr("Library", "unvollständig"); }
+
+std::string TagsOf(const Item& item) { return MissingOf(item).empty() ? std::string() : IncompleteTag(); }
+
 Hash ContentHash(const Item& item) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   const char head[] = {static_cast<char>(item.kind), static_cast<char>(item.part)};
@@ -162,7 +180,10 @@ std::vector<Addition> ItemsFromBytes(std::span<const std::uint8_t> bytes, bool s
                         std::any_of(contents.backup.effects.begin(), contents.backup.effects.end(),
                                     [](const auto& v) { return v.has_value(); });
     if (device) {
-      return {{.item = BackupItem(contents.backup), .name = stem, .source = source, .asked = true, .namedAfterFile = true}};
+      Item item = BackupItem(contents.backup);
+      std::string tags = TagsOf(item);
+      return {{.item = std::move(item), .name = stem, .tags = std::move(tags), .source = source, .asked = true,
+               .namedAfterFile = true}};
     }
     std::vector<Addition> split = SplitSyx(contents, stem, source);
     if (split.empty()) throw FileError(dazur::Tr("Library", "Die Datei enthält nichts für das Gerät."));

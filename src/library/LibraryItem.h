@@ -41,6 +41,15 @@ SoundPartRecord RecordOf(const Item& item);  // byte 0 the part
 PercSet PercSetOf(const Item& item);
 backup::SyxContents BackupOf(const Item& item);
 
+// What a backup lacks, by the names the backup window uses ("System", "Sound Snare", "PercSet 3"):
+// empty for a complete backup and for a sound or set. A damaged one lacks nothing that can be said.
+std::vector<std::string> MissingOf(const Item& item);
+// The tag a backup that lacks something is kept with, "unvollständig", so that the listing shows
+// it and a search finds it; what it lacks is the entry's tooltip.
+std::string IncompleteTag();
+// The tags an addition of the item starts with: IncompleteTag() for a backup that lacks something.
+std::string TagsOf(const Item& item);
+
 using Hash = std::array<std::uint8_t, 32>;
 // SHA-256 over kind, part and content.
 Hash ContentHash(const Item& item);

@@ -10,8 +10,10 @@ std::string Date(const QDateTime& when) { return when.toString(QStringLiteral("y
 }  // namespace
 
 Addition FromFile(Item item, const std::filesystem::path& file) {
+  std::string tags = TagsOf(item);
   return {.item = std::move(item),
           .name = QString::fromLocal8Bit(file.stem().string()).toStdString(),
+          .tags = std::move(tags),
           .source = QString::fromLocal8Bit(file.string()).toStdString(),
           .namedAfterFile = true};
 }

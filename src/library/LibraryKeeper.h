@@ -17,7 +17,8 @@
 namespace dazur::library {
 
 // The additions the program makes, named as the user reads them.
-// A sound or set saved to or loaded from a file: named after the file.
+// A sound, set or backup saved to or loaded from a file: named after the file; a backup that lacks
+// something tagged IncompleteTag().
 Addition FromFile(Item item, const std::filesystem::path& file);
 // DO: "Zufall <date>", from "Zufall".
 Addition FromRandom(int part, const SoundPartRecord& record, const QDateTime& when);

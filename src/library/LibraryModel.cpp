@@ -129,6 +129,14 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
   const Entry* entry = Row(index.row());
   if (!entry) return {};
   if (role == Qt::CheckStateRole) return entry->favourite ? Qt::Checked : Qt::Unchecked;
+  // A backup that lacks something says what, wherever the pointer rests on its row's words; read
+  // only then, since the listing never holds a backup's content.
+  if (role == Qt::ToolTipRole && entry->kind == Kind::Backup && column != Column::Date) {
+    const QVariant shown = data(index, Qt::DisplayRole);
+    const QString missing = MissingText(entry->id);
+    if (missing.isEmpty()) return shown;
+    return shown.toString().isEmpty() ? missing : shown.toString() + "\n" + missing;
+  }
   switch (column) {
     case Column::Name: return QString::fromStdString(entry->name);
     case Column::Part: return QString::fromStdString(PartText(entry->part));
@@ -139,6 +147,20 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
           role == Qt::ToolTipRole ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
   }
   return {};
+}
+
+QString LibraryModel::MissingText(std::int64_t id) const {
+  std::vector<std::string> missing;
+  try {
+    missing = MissingOf(library_.Content(id));
+  } catch (const std::exception& error) {
+    Report(error);
+    return {};
+  }
+  if (missing.empty()) return {};
+  QStringList names;
+  for (const std::string& name : missing) names << QString::fromStdString(name);
+  return TrQ("Library", "Unvollständige Sicherung, es fehlt: %1").arg(names.join(", "));
 }
 
 QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {

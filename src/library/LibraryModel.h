@@ -56,6 +56,8 @@ class LibraryModel : public QAbstractTableModel {
  private:
   void Run();
   const Entry* Row(int row) const;
+  // "Unvollständige Sicherung, es fehlt: ..." for a backup entry that lacks something, else empty.
+  QString MissingText(std::int64_t id) const;
   void Report(const std::exception& error) const;
 
   Library& library_;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include "app/Application.h"
@@ -14,6 +15,7 @@
 #include "backup/SyxFile.h"
 #include "device/SimulatorLink.h"
 #include "editor/TfrmMain.h"
+#include "library/LibraryItem.h"
 #include "midi/VirtualMidiBackend.h"
 
 namespace dazur {
@@ -115,6 +117,53 @@ TEST_F(DeviceTransfersTest, ABackupHoldsTheDevicesMemoryAndARestorePutsItBack) {
       },
       2000));
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(DeviceTransfersTest, APortThatDiesMidBackupKeepsWhatArrivedAsksAndCallsItPartial) {
+  // The device answers twelve requests, then goes away with its ports.
+  int answered = 0;
+  backend->SetReceiver([&](int, const std::uint8_t* bytes, std::size_t length) {
+    std::vector<device::Message> replies;
+    {
+      std::lock_guard lock(link.Mutex());
+      if (answered == 12) return;
+      replies = link.Device().Receive(bytes, length);
+    }
+    answered += replies.empty() ? 0 : 1;
+    for (const device::Message& reply : replies) backend->Inject(0, reply);
+    if (answered == 12) {
+      QMetaObject::invokeMethod(qApp, [this] { backend->Unplug(device::kSimulatorName); }, Qt::QueuedConnection);
+    }
+  });
+  const std::string file = folder.filePath("partial.syx").toStdString();
+  Answer(file);
+  QString asked;
+  app->Transfers().Confirm = [&](const QString& question) {
+    asked = question;
+    return true;
+  };
+  Click("btBackup");
+
+  EXPECT_TRUE(asked.startsWith("Nicht alles kam vom Gerät. Der MIDI-Port meldet: ")) << asked.toStdString();
+  EXPECT_TRUE(asked.contains("\n  PercSet 5\n")) << asked.toStdString();
+  EXPECT_TRUE(asked.endsWith("PercSet 19\n\nDas Übrige trotzdem speichern?")) << asked.toStdString();
+  const backup::DeviceBackup kept = backup::ReadSyxFile(file).backup;
+  EXPECT_TRUE(kept.System() && kept.Effects() && kept.sounds[kBass - 1] && kept.WholePercSet(4));
+  EXPECT_FALSE(kept.WholePercSet(5));
+  EXPECT_EQ(app->Main().StatusBar()->PanelText(3), "Teilweise gesichert: 12 von 27");
+
+  // The library keeps it marked, saying what it lacks.
+  library::Library& store = app->Library().Store();
+  const library::Selection all = store.Select({.filter = library::Filter::Backups});
+  std::optional<library::Entry> entry;
+  for (const library::Entry& e : store.Rows(all, 0, 1000)) {
+    if (e.source == file) entry = e;
+  }
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->tags, "unvollständig");
+  const std::vector<std::string> missing = library::MissingOf(store.Content(entry->id));
+  ASSERT_EQ(missing.size(), 15u);
+  EXPECT_EQ(missing.front(), "PercSet 5");
 }
 
 TEST_F(DeviceTransfersTest, SettingsTheProgramCannotUseAreSaidOnceAtTheStartAndTheDefaultsHold) {

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
+#include "library/LibraryKeeper.h"
 #include "library/LibraryModel.h"
 #include "library/LibraryTestData.h"
 
@@ -97,6 +98,33 @@ TEST_F(LibraryModelTest, EditsStayInPlaceUntilTheNextSearch) {
   EXPECT_EQ(Cell(4, Column::Name), "Zzz Umbenannt") << "a new search sorts it";
   model.SetFavouritesOnly(true);
   EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST_F(LibraryModelTest, ABackupThatLacksSomethingIsTaggedAndItsRowSaysWhatItLacks) {
+  backup::DeviceBackup partial = test::SeededBackup(4);  // perc set 3 only
+  backup::DeviceBackup complete = partial;
+  for (std::size_t set = 0; set < backup::kPercSets; ++set) complete.SetPercSet(set, test::SeededSet(static_cast<int>(set)));
+  partial.system[5].reset();
+  library.Add(FromFile(BackupItem(partial), "/backups/Teil.syx"));
+  library.Add(FromFile(BackupItem(complete), "/backups/Ganz.syx"));
+  model.Activate();
+  ASSERT_EQ(model.rowCount(), 2);
+  ASSERT_EQ(Cell(0, Column::Name), "Ganz");
+  EXPECT_EQ(Cell(0, Column::Tags), "");
+  EXPECT_EQ(Cell(1, Column::Tags), "unvollständig");
+  std::string lacks = "Unvollständige Sicherung, es fehlt: System";
+  for (int set = 0; set < 20; ++set) {
+    if (set != 3) lacks += ", PercSet " + std::to_string(set);
+  }
+  for (const Column column : {Column::Name, Column::Part, Column::Tags}) {
+    const int c = static_cast<int>(column);
+    EXPECT_EQ(model.index(0, c).data(Qt::ToolTipRole).toString(), model.index(0, c).data().toString());
+    EXPECT_EQ(model.index(1, c).data(Qt::ToolTipRole).toString().toStdString(),
+              model.index(1, c).data().toString().toStdString() + "\n" + lacks);
+  }
+  model.SetText("unvoll");
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(Cell(0, Column::Name), "Teil");
 }
 
 }  // namespace
