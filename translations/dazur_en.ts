@@ -247,6 +247,14 @@
         <source>Die Bibliothek %1 ist schreibgeschützt, und ihre letzten Änderungen (in der Datei -wal daneben) lassen sich so nicht lesen</source>
         <translation>The library %1 is read-only, and its last changes (in the -wal file beside it) cannot be read that way</translation>
     </message>
+    <message>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>Unvollständige Sicherung, es fehlt: %1</source>
+        <translation>Incomplete backup, missing: %1</translation>
+    </message>
 </context>
 <context>
     <name>MessageMeaning</name>
@@ -1044,6 +1052,34 @@
         <source>Gerätestand übernommen</source>
         <translation>Device&apos;s values taken</translation>
     </message>
+    <message>
+        <source>SendPause=%1 in dazur.ini gilt nicht: erwartet sind Millisekunden von 0 bis %2; es bleibt bei %3 ms</source>
+        <translation>SendPause=%1 in dazur.ini is not valid: milliseconds from 0 to %2 are expected; %3 ms is used</translation>
+    </message>
+    <message>
+        <source>AutoSync=%1 in dazur.ini gilt nicht: erwartet ist 0/1, false/true, off/on oder nein/ja; es bleibt bei 1</source>
+        <translation>AutoSync=%1 in dazur.ini is not valid: 0/1, false/true, off/on or nein/ja is expected; it stays 1</translation>
+    </message>
+    <message>
+        <source>%1: %2 liegt außerhalb von %3 bis %4</source>
+        <translation>%1: %2 is outside %3 to %4</translation>
+    </message>
+    <message>
+        <source>Systemparameter %1</source>
+        <translation>system parameter %1</translation>
+    </message>
+    <message>
+        <source>Effektparameter %1</source>
+        <translation>effect parameter %1</translation>
+    </message>
+    <message>
+        <source>Soundparameter %1</source>
+        <translation>sound parameter %1</translation>
+    </message>
+    <message>
+        <source>PercSet-Parameter %1</source>
+        <translation>perc set parameter %1</translation>
+    </message>
 </context>
 <context>
     <name>dazur::FileDialogs</name>
@@ -1604,6 +1640,10 @@ Questions and bug reports to the dazur team</translation>
         <source>In Bibliothek</source>
         <translation>Keep in Library</translation>
     </message>
+    <message>
+        <source>Nr. %1</source>
+        <translation>No. %1</translation>
+    </message>
 </context>
 <context>
     <name>dazur::TfrmMidi</name>
@@ -1964,6 +2004,18 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Editor-Stand gesendet</source>
         <translation>Editor&apos;s values sent</translation>
+    </message>
+    <message>
+        <source>Werte außerhalb ihres Bereichs</source>
+        <translation>values outside their range</translation>
+    </message>
+    <message>
+        <source>Der MIDI-Port meldet: %1</source>
+        <translation>The MIDI port reports: %1</translation>
+    </message>
+    <message>
+        <source>Teilweise gesichert: %1 von %2</source>
+        <translation>Partly backed up: %1 of %2</translation>
     </message>
 </context>
 <context>
