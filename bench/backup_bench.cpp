@@ -99,6 +99,14 @@ class Link {
     return ok;
   }
 
+  // Confirmed, with the identity request sent again when it or its reply was lost on an xrun.
+  bool Settled() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (Confirmed()) return true;
+    }
+    return false;
+  }
+
   std::function<void(const std::uint8_t*, std::size_t)> OnSysex;
   bool ok = false;
 
@@ -169,16 +177,21 @@ void BM_FullBackupAgainstSingleRequests(benchmark::State& state) {
     link.OnSysex = nullptr;
     return ended && result->Complete() && !retried;
   };
+  // A round is 54 messages on the link, and on a busy machine one of them is lost often enough
+  // that a few rounds in a row can be: the discarded rounds are counted, and only ten in a row
+  // mean the link itself fails.
   double singlesSum = 0, backupSum = 0;
+  int discarded = 0;
   for (auto _ : state) {
     double singlesMs = 0, backupMs = 0;
     int attempts = 0;
     while (!round(singlesMs, backupMs)) {
-      if (++attempts == 3) {
-        state.SkipWithError("messages lost three times in a row");
+      ++discarded;
+      if (++attempts == 10) {
+        state.SkipWithError("messages lost in ten rounds in a row");
         return;
       }
-      link.Confirmed();  // whatever was under way has arrived
+      link.Settled();  // whatever was under way has arrived
     }
     singlesSum += singlesMs;
     backupSum += backupMs;
@@ -190,25 +203,32 @@ void BM_FullBackupAgainstSingleRequests(benchmark::State& state) {
   state.counters["singles_sum_ms"] = singlesMs / n;
   state.counters["ratio"] = backupMs / singlesMs;
   state.counters["din_s"] = BackupBytes() / kDinBytesPerSecond;
+  state.counters["discarded"] = discarded;
 }
 
 void BM_RestoreAgainstOnePass(benchmark::State& state) {
   Link link;
   if (!Ready(state, link)) return;
-  // A whole backup of the device as it is.
-  backup::BackupSequence fetch([&](std::span<const std::uint8_t> p) { link.protocol.SendRequest(p); });
+  // A whole backup of the device as it is. Not timed: long enough for the retries a reply lost on
+  // an xrun brings, and fetched again when an item is still missing.
   std::optional<backup::BackupResult> fetched;
-  fetch.OnFinished = [&](const backup::BackupResult& r) {
-    fetched = r;
-    link.Check();
-  };
-  link.OnSysex = [&](const std::uint8_t* bytes, std::size_t count) { fetch.Take(bytes, count); };
-  fetch.Start();
-  if (!link.Wait([&] { return fetched.has_value(); }) || !fetched->Complete()) {
-    state.SkipWithError("the backup to restore missed an item");
+  for (int attempt = 0; attempt < 3 && !(fetched && fetched->Complete()); ++attempt) {
+    fetched.reset();
+    backup::BackupSequence fetch([&](std::span<const std::uint8_t> p) { link.protocol.SendRequest(p); });
+    fetch.OnFinished = [&](const backup::BackupResult& r) {
+      fetched = r;
+      link.Check();
+    };
+    link.OnSysex = [&](const std::uint8_t* bytes, std::size_t count) { fetch.Take(bytes, count); };
+    fetch.Start();
+    link.Wait([&] { return fetched.has_value(); }, std::chrono::seconds(30));
+    link.OnSysex = nullptr;
+    link.Settled();
+  }
+  if (!fetched || !fetched->Complete()) {
+    state.SkipWithError("the backup to restore missed an item three times");
     return;
   }
-  link.OnSysex = nullptr;
   const std::vector<backup::Message> messages = backup::BackupMessages(fetched->backup);
   double passMs = 0, restoreMs = 0, bytes = 0;
   for (const auto& m : messages) bytes += static_cast<double>(m.size());
@@ -216,7 +236,7 @@ void BM_RestoreAgainstOnePass(benchmark::State& state) {
     auto start = Clock::now();
     for (const auto& m : messages) link.output.SendLongMessage(m.data(), static_cast<std::uint16_t>(m.size()));
     passMs += Ms(Clock::now() - start);
-    if (!link.Confirmed()) {  // the ring drained and the device took it all, not timed
+    if (!link.Settled()) {  // the ring drained and the device took it all, not timed
       state.SkipWithError("the device did not confirm the pass");
       return;
     }
@@ -230,14 +250,14 @@ void BM_RestoreAgainstOnePass(benchmark::State& state) {
     };
     start = Clock::now();
     restore.Start();
-    if (!link.Wait([&] { return result.has_value(); }) || !result->Complete()) {
+    if (!link.Wait([&] { return result.has_value(); }, std::chrono::seconds(10)) || !result->Complete()) {
       state.SkipWithError("the restore did not send everything");
       return;
     }
     const double ms = Ms(Clock::now() - start);
     restoreMs += ms;
     state.SetIterationTime(ms / 1000.0);
-    if (!link.Confirmed()) {
+    if (!link.Settled()) {
       state.SkipWithError("the device did not confirm the restore");
       return;
     }

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -27,6 +28,39 @@
 #include "support/RecordingViews.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// JACK's dummy driver drops a MIDI event now and then on an xrun, the more the busier the machine.
+// A round trip that lost its message is sent again and counted as lost; only the attempt that
+// arrived is timed, so a loss never shows as a second of latency. Three losses in a row end the
+// benchmark with an error.
+constexpr int kAttempts = 3;
+
+// send() starts one round trip, arrived() waits for its end; false when all attempts were lost.
+template <typename Send, typename Arrived>
+bool TimedRoundTrip(benchmark::State& state, int& lost, Send send, Arrived arrived) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const auto start = Clock::now();
+    send();
+    if (arrived()) {
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      return true;
+    }
+    ++lost;
+  }
+  return false;
+}
+
+// JACK connects new ports a period or two late: the first messages may go nowhere. Untimed.
+template <typename Send, typename Arrived>
+bool WarmedUp(Send send, Arrived arrived) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    send();
+    if (arrived()) return true;
+  }
+  return false;
+}
 
 std::string DeviceName() { return "dazur-bench-dev-" + std::to_string(getpid()); }
 
@@ -64,22 +98,36 @@ void BM_EditorRoundTrip(benchmark::State& state) {
   input.OpenPort();
   input.StartPort();
   dazur::SysexProtocol protocol(device, output);
-  const auto payload = percSet ? dazur::PercSetRequestPayload(2) : dazur::SoundRequestPayload(5);
+  // A perc set dump is taken only for the set asked for, as the window's GET says it.
+  constexpr std::uint8_t kSet = 2;
+  const auto payload = percSet ? dazur::PercSetRequestPayload(kSet) : dazur::SoundRequestPayload(5);
   device.ExpectedReply = percSet ? dazur::kReplyPercSet : dazur::kReplySound;
+  device.RequestedPercSet = kSet;
   device.CurrentPart = 5;
   QTimer timeout;
   timeout.setSingleShot(true);
   QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { loop.exit(1); });
-  for (auto _ : state) {
+  auto send = [&] {
     views.calls.clear();
     protocol.SendRequest(payload);
+  };
+  // Waits the way dazur does: blocked in the event loop until the wake-up arrives.
+  auto arrived = [&] {
     timeout.start(1000);
-    // Waits the way dazur does: blocked in the event loop until the wake-up arrives.
-    if (views.calls.empty() && loop.exec() != 0) {
-      state.SkipWithError("a dump did not arrive within a second");
+    return !views.calls.empty() || loop.exec() == 0;
+  };
+  if (!WarmedUp(send, arrived)) {
+    state.SkipWithError("dazur-device does not answer the request");
+    return;
+  }
+  int lost = 0;
+  for (auto _ : state) {
+    if (!TimedRoundTrip(state, lost, send, arrived)) {
+      state.SkipWithError("a dump did not arrive within a second, three times in a row");
       break;
     }
   }
+  state.counters["lost"] = lost;
 }
 
 // The same round trip with nothing but RtMidi: an echo on virtual ports answers every request
@@ -144,16 +192,25 @@ void BM_RawEchoRoundTrip(benchmark::State& state) {
   const std::vector<unsigned char> request =
       percSetGet ? std::vector<unsigned char>{0xF0, 0x3F, 0x00, 0x25, 0x52, 0x52, 0x00, 0x00, 0x00, 0x00, 0x48, 0xF7}
                  : std::vector<unsigned char>{0xF0, 0x3F, 0x00, 0x25, 0x52, 0x01, 0x05, 0x00, 0x00, 0x00, 0x27, 0xF7};
-  for (auto _ : state) {
-    std::unique_lock lock(client.mutex);
+  std::unique_lock lock(client.mutex);
+  auto send = [&] {
     client.got = false;
     if (percSetGet) out.sendMessage(choose.data(), choose.size());
     out.sendMessage(request.data(), request.size());
-    if (!client.arrived.wait_for(lock, std::chrono::seconds(1), [&] { return client.got; })) {
-      state.SkipWithError("an echo did not arrive within a second");
+  };
+  auto arrived = [&] { return client.arrived.wait_for(lock, std::chrono::seconds(1), [&] { return client.got; }); };
+  if (!WarmedUp(send, arrived)) {
+    state.SkipWithError("the echo does not answer");
+    return;
+  }
+  int lost = 0;
+  for (auto _ : state) {
+    if (!TimedRoundTrip(state, lost, send, arrived)) {
+      state.SkipWithError("an echo did not arrive within a second, three times in a row");
       break;
     }
   }
+  state.counters["lost"] = lost;
 }
 
 // The perc set window's GET button, clicked, to the fetched entry on its controls: HolePercSet's
@@ -206,33 +263,37 @@ void BM_PercSetGetToShown(benchmark::State& state) {
   QTimer timeout;
   timeout.setSingleShot(true);
   QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { loop.exit(1); });
-  // JACK connects new ports a period or two late: the first GETs may go nowhere.
-  auto fetched = [&] {
+  auto click = [&] {
     views.calls.clear();
     get->click();
+  };
+  auto shown = [&] {
     timeout.start(1000);
     return !views.calls.empty() || loop.exec() == 0;
   };
-  bool ready = false;
-  for (int attempt = 0; attempt < 5 && !ready; ++attempt) ready = fetched();
-  if (!ready) {
+  if (!WarmedUp(click, shown)) {
     state.SkipWithError("dazur-device does not answer the window's GET");
     return;
   }
+  int lost = 0;
   for (auto _ : state) {
-    views.calls.clear();
-    get->click();
-    timeout.start(1000);
-    if (views.calls.empty() && loop.exec() != 0) {
-      state.SkipWithError("the entry was not shown within a second");
+    if (!TimedRoundTrip(state, lost, click, shown)) {
+      state.SkipWithError("the entry was not shown within a second, three times in a row");
       break;
     }
   }
+  state.counters["lost"] = lost;
   if (window.ValueLabel("slbLevel")->text() != "100") state.SkipWithError("the entry shown is not the device's");
 }
 
-BENCHMARK(BM_RawEchoRoundTrip)->Args({48, 0})->Args({153, 0})->Args({153, 1})->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_EditorRoundTrip)->Arg(48)->Arg(153)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_PercSetGetToShown)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_RawEchoRoundTrip)
+    ->Args({48, 0})
+    ->Args({153, 0})
+    ->Args({153, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
+BENCHMARK(BM_EditorRoundTrip)->Arg(48)->Arg(153)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_PercSetGetToShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -13,6 +13,11 @@
 namespace dazur::widgets {
 namespace {
 
+// A repeat that goes on steps again within the slider's first repeat delay (400 ms) after the
+// press, and every 50 ms after that: having seen no step for this long, the repeat has ended.
+constexpr int kLongerThanTheRepeatDelayMs = 450;
+constexpr int kSeveralRepeatIntervalsMs = 150;
+
 class TSliderTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -103,11 +108,11 @@ TEST_F(TSliderTest, EndButtonsStepAndRepeatWhileHeld) {
   // A hold goes through the window, as the window system's input does, so that the application
   // knows the button is down.
   QTest::mousePress(horizontal.windowHandle(), Qt::LeftButton, {}, horizontal.HighButton().center());
-  QTest::qWait(700);
+  const bool repeated = QTest::qWaitFor([&] { return changes.size() >= 3; }, 2000);
   QTest::mouseRelease(horizontal.windowHandle(), Qt::LeftButton, {}, horizontal.HighButton().center());
+  EXPECT_TRUE(repeated) << "holding the button repeats";
   const std::size_t held = changes.size();
-  EXPECT_GE(held, 3u) << "holding the button repeats";
-  QTest::qWait(150);
+  QTest::qWait(kSeveralRepeatIntervalsMs);
   EXPECT_EQ(changes.size(), held) << "releasing it stops";
 }
 
@@ -118,16 +123,18 @@ TEST_F(TSliderTest, RepeatEndsWithTheHoldEvenWhenABoxTookTheRelease) {
     const char* what;
     std::size_t boxAtStep;  // 1: the press itself, 3: a repeated step
     bool releaseOnTheBox;   // else on the window the box blocks, as the window system may do
+    int quietMs;            // a repeat going on would step within this after the box
   } cases[] = {
-      {"box on the press, release on the box", 1, true},
-      {"box on the press, release on the blocked window", 1, false},
-      {"box on a repeat, release on the box", 3, true},
-      {"box on a repeat, release on the blocked window", 3, false},
+      {"box on the press, release on the box", 1, true, kLongerThanTheRepeatDelayMs},
+      {"box on the press, release on the blocked window", 1, false, kLongerThanTheRepeatDelayMs},
+      {"box on a repeat, release on the box", 3, true, kSeveralRepeatIntervalsMs},
+      {"box on a repeat, release on the blocked window", 3, false, kSeveralRepeatIntervalsMs},
   };
   const QPoint held = horizontal.HighButton().center();
   for (const auto& c : cases) {
     horizontal.SetPosition(10);
     changes.clear();
+    bool boxClosed = false;
     horizontal.OnChange = [&](int position) {
       changes.push_back(position);
       if (changes.size() != c.boxAtStep) return;
@@ -143,13 +150,13 @@ TEST_F(TSliderTest, RepeatEndsWithTheHoldEvenWhenABoxTookTheRelease) {
         box.accept();
       });
       box.exec();
+      boxClosed = true;
     };
     QTest::mousePress(horizontal.windowHandle(), Qt::LeftButton, {}, held);
-    QTest::qWait(800);  // the box closes 100 ms after the step that opened it
-    const std::size_t afterBox = changes.size();
-    EXPECT_EQ(afterBox, c.boxAtStep) << c.what;
-    QTest::qWait(200);
-    EXPECT_EQ(changes.size(), afterBox) << c.what << ": still repeating";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxClosed; }, 3000)) << c.what;
+    EXPECT_EQ(changes.size(), c.boxAtStep) << c.what;
+    QTest::qWait(c.quietMs);
+    EXPECT_EQ(changes.size(), c.boxAtStep) << c.what << ": still repeating";
   }
 }
 
