@@ -235,6 +235,8 @@ TEST_F(DeviceSyncTest, AnotherDeviceStartsTheHistoryAnew) {
   ASSERT_EQ(app->Main().Edits().history().Size(), 1u);
   // The user chooses the other device in the MIDI setup, as its OK does.
   TfrmMain& main = app->Main();
+  // As the setup does once the port has handed its last message over.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.MidiOutput().PendingLongMessages() == 0; }, 2000));
   main.ClosePorts();
   state.MidiOutName = "Other";
   main.OpenPorts();
