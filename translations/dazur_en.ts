@@ -1742,10 +1742,6 @@ Questions and bug reports to the dazur team</translation>
         <translation> Free Pad</translation>
     </message>
     <message>
-        <source>Aktuelle Position %1</source>
-        <translation>Current Position %1</translation>
-    </message>
-    <message>
         <source>Controller %1</source>
         <translation>Controller %1</translation>
     </message>
@@ -1754,8 +1750,18 @@ Questions and bug reports to the dazur team</translation>
         <translation>Choose Controller</translation>
     </message>
     <message>
-        <source>%1 gedrückt</source>
-        <translation>%1 pressed</translation>
+        <source>Aktuelle Position %1</source>
+        <comment>where the mouse is</comment>
+        <translation>Mouse Position %1</translation>
+    </message>
+    <message>
+        <source>Aktuelle Position %1</source>
+        <comment>the point last pressed or dragged</comment>
+        <translation>Pressed Position %1</translation>
+    </message>
+    <message>
+        <source>Aktuelle Position %1 gedrückt</source>
+        <translation>Pressed Position %1</translation>
     </message>
 </context>
 <context>
