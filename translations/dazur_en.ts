@@ -1080,6 +1080,26 @@
         <source>PercSet-Parameter %1</source>
         <translation>perc set parameter %1</translation>
     </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Sägezahn steigend</source>
+        <translation>Sawtooth Up</translation>
+    </message>
+    <message>
+        <source>Sägezahn fallend</source>
+        <translation>Sawtooth Down</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Random</translation>
+    </message>
 </context>
 <context>
     <name>dazur::FileDialogs</name>
@@ -1571,26 +1591,6 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Wave</source>
         <translation>Wave</translation>
-    </message>
-    <message>
-        <source>Sinus</source>
-        <translation>Sine</translation>
-    </message>
-    <message>
-        <source>Sägezahn steigend</source>
-        <translation>Sawtooth Up</translation>
-    </message>
-    <message>
-        <source>Sägezahn fallend</source>
-        <translation>Sawtooth Down</translation>
-    </message>
-    <message>
-        <source>Rechteck</source>
-        <translation>Square</translation>
-    </message>
-    <message>
-        <source>Zufall</source>
-        <translation>Random</translation>
     </message>
     <message>
         <source>Play Note</source>

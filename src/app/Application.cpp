@@ -351,6 +351,9 @@ void Application::CreateOtherWindows() {
   auto history = std::make_unique<TfrmHistory>(edits.history());
   frmHistory_ = history.get();
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
+  const EntryLists lists{.waves = &state_.WaveLists, .instruments = &frmPercSet_->InstrumentNames()};
+  frmHistory_->SetLists(lists);
+  main_->SetHistoryLists(lists);
   windows_[Window::History] = std::move(history);
   windows_[Window::Help] = std::make_unique<TfrmHelp>(*this);
   windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
