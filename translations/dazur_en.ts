@@ -40,21 +40,6 @@
     </message>
 </context>
 <context>
-    <name>FileDialogs</name>
-    <message>
-        <source>dazur und SysEx Dateien</source>
-        <translation>dazur and SysEx files</translation>
-    </message>
-    <message>
-        <source>Ordner:</source>
-        <translation>Folder:</translation>
-    </message>
-    <message>
-        <source>Auswählen</source>
-        <translation>Choose</translation>
-    </message>
-</context>
-<context>
     <name>History</name>
     <message>
         <source>aus der Bibliothek</source>
@@ -1148,6 +1133,18 @@ Do you want to replace it?</translation>
     <message>
         <source>SysEx| *.syx</source>
         <translation>SysEx| *.syx</translation>
+    </message>
+    <message>
+        <source>dazur und SysEx Dateien</source>
+        <translation>dazur and SysEx files</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
     </message>
 </context>
 <context>

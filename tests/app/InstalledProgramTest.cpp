@@ -1,16 +1,24 @@
 // An installed dazur never writes into the folder it is installed in: its settings go to the
 // user's configuration folder unless a dazur.ini lies beside a copy that is not installed (one
-// carried about, the build tree).
+// carried about, the build tree), and its file dialogs start in the folder last used for their
+// kind, else in the user's home.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "library/TfrmLibrary.h"
+#include "monitor/TfrmMonitor.h"
 #include "support/EventLoop.h"
+#include "support/MainWindowFixture.h"
 
 namespace dazur {
 namespace {
@@ -91,6 +99,77 @@ TEST(InstalledProgram, KeepsItsSettingsInTheUsersFolderUnlessACopyCarriesItsOwn)
     if (c.iniBeside) inBin.insert("dazur.ini");
     EXPECT_EQ(NamesIn(bin), inBin);
   }
+}
+
+// The dialogs of a program whose folder the user may write (the test's own): none opens there.
+class DialogFolders : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(home.isValid());
+    previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("DAZUR_LIBRARY", QFile::encodeName(home.filePath("library.sqlite")));
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    qputenv("HOME", previousHome);
+    qunsetenv("DAZUR_LIBRARY");
+  }
+  QTemporaryDir home;
+  QByteArray previousHome;
+};
+
+TEST_F(DialogFolders, EachKindOfFileStartsInTheFolderLastUsedForItElseInTheHome) {
+  TfrmMain& w = OpenConnected();
+  w.show();
+  QTest::mouseClick(Find<QToolButton>("btMonitor"), Qt::LeftButton);
+  auto& midiMonitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
+  w.Edits().SetSoundParameter(kKick, 0x03, 4, 100);  // something for the monitor to save
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return midiMonitor.Model().rowCount() > 0; }));
+  QTest::mouseClick(Find<QToolButton>("btLibrary"), Qt::LeftButton);
+  auto& library = *static_cast<TfrmLibrary*>(app->WindowOf(Window::Library));
+
+  // Where the dialog opened; it answers with a file in `answer`'s folder, or cancels.
+  QString openedIn;
+  QString answer;
+  auto run = [&](QFileDialog& dialog) {
+    openedIn = dialog.directory().absolutePath();
+    return answer;
+  };
+  w.FileDialogs().RunDialog = run;
+  midiMonitor.RunDialog = run;
+  library.Dialogs().RunDialog = run;
+  struct Kind {
+    const char* what;
+    std::function<void()> open;
+    const char* file;  // what the user chooses the first time
+  };
+  const Kind kinds[] = {
+      {"sound", [&] { w.btSaveClick(); }, "sounds/kick.dzr"},
+      {"backup", [&] { app->Transfers().Backup(); }, nullptr},
+      {"monitor", [&] { midiMonitor.btSaveClick(); }, "monitor/sent.syx"},
+      {"library import", [&] { library.ImportFiles(); }, nullptr},
+      {"library folder", [&] { library.ImportFolder(); }, nullptr},
+  };
+  const QString installedIn = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+  for (const Kind& kind : kinds) {
+    openedIn.clear();
+    answer = kind.file ? home.filePath(kind.file) : QString();
+    if (kind.file) QDir(home.path()).mkpath(QFileInfo(answer).path());
+    RunGuarded(kind.open);
+    EXPECT_EQ(openedIn.toStdString(), QDir(home.path()).absolutePath().toStdString())
+        << kind.what << ": the first time in the home";
+    EXPECT_NE(openedIn.toStdString(), installedIn.toStdString()) << kind.what;
+  }
+  for (const Kind& kind : kinds) {
+    openedIn.clear();
+    answer.clear();
+    RunGuarded(kind.open);
+    const QString expected = kind.file ? QFileInfo(home.filePath(kind.file)).absolutePath() : QDir(home.path()).absolutePath();
+    EXPECT_EQ(openedIn.toStdString(), expected.toStdString()) << kind.what << ": where that kind was last chosen";
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "app/FileAccess.h"
 #include "app/Language.h"
 #include "app/Tr.h"
+#include "editor/FileDialogs.h"
 #include "editor/WaveLists.h"
 #include "library/LibraryItem.h"
+#include "monitor/TfrmMonitor.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
 
@@ -276,6 +278,51 @@ TEST_F(ShownTexts, WithTheEnglishTranslatorEveryWindowIsBuiltInEnglish) {
   EXPECT_EQ(HelperTexts().join(" | ").toStdString(), "Save | dazur files *.dzr (*.dzr) | No MIDI ports chosen.");
   RemoveTranslators();
   EXPECT_EQ(MissingListText(), "Datei NoSuchList kann nicht geöffnet werden") << "taken back";
+}
+
+// Every file dialog speaks the program's language, the library's folder dialog and the monitor's
+// export among them: in English not a word of German, in German the program's own words.
+TEST_F(ShownTexts, EveryFileDialogSpeaksTheProgramsLanguage) {
+  const QStringList german = {"Suchen",   "Dateiname", "Dateityp",  "Abbrechen", "Öffnen",    "Speichern",
+                              "Ordner",   "Auswählen", "Richtung",  "Dateien",   "Gesendete", "Empfangene"};
+  for (const Language language : {Language::English, Language::German}) {
+    ASSERT_TRUE(InstallTranslators(language));
+    OpenConnected();
+    // Something in the monitor to save.
+    app->ShowWindow(Window::Monitor);
+    auto& midiMonitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
+    window->Edits().SetSoundParameter(kKick, 0x03, 4, 100);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return midiMonitor.Model().rowCount() > 0; }));
+    QList<QStringList> shown;
+    auto look = [&](QFileDialog& dialog) {
+      QStringList texts;
+      for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                         QFileDialog::Reject}) {
+        texts << dialog.labelText(label);
+      }
+      shown << (texts + dialog.nameFilters());
+      return QString();
+    };
+    FileDialogs& dialogs = window->FileDialogs();
+    dialogs.RunDialog = look;
+    dialogs.AskOpen("", FileKind::DzrOrSyx);
+    dialogs.AskSave("", FileKind::Syx);
+    dialogs.AskOpenFiles("", FileKind::DzrOrSyx, FileFolder::Library);
+    dialogs.AskFolder("", FileFolder::Library);
+    midiMonitor.RunDialog = look;
+    midiMonitor.btSaveClick();
+    ASSERT_EQ(shown.size(), 5);
+    for (const QStringList& texts : shown) {
+      const std::string all = texts.join(" | ").toStdString();
+      if (language == Language::English) {
+        for (const QString& word : german) EXPECT_FALSE(texts.join(' ').contains(word)) << all;
+      } else {
+        EXPECT_EQ(texts.value(0), "Suchen in:") << all;
+        EXPECT_EQ(texts.value(4), "Abbrechen") << all;
+      }
+    }
+    RemoveTranslators();
+  }
 }
 
 }  // namespace
