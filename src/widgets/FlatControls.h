@@ -102,7 +102,7 @@ class TBorderlessWindow : public QDialog {
   // Puts the title row on the panel that frames the window: the title from its rectangle's left to
   // the buttons, which sit at minX and exitX (minX unused where the window cannot be minimised).
   void PlaceTitle(QWidget* panel, const QRect& title, int minX, int exitX);
-  // Centres the window on another before it is shown.
+  // Centres the window on another before it is shown, inside the free area of that screen.
   void CentreOn(const QWidget* other);
   // The button Return and Enter press, where the window has an OK.
   void SetOkButton(QPushButton* button) { okButton_ = button; }
@@ -111,9 +111,12 @@ class TBorderlessWindow : public QDialog {
  protected:
   // Escape closes the window as its X does (a modal one is cancelled); Return and Enter press OK.
   void keyPressEvent(QKeyEvent* event) override;
+  // Each opening starts with the focus on the window's first control.
+  void showEvent(QShowEvent* event) override;
  private:
   QPushButton* okButton_ = nullptr;
   bool escapeCloses_ = true;
+  bool titleButtonsLast_ = false;  // moved behind the controls in the Tab order
 };
 
 }  // namespace dazur::widgets
