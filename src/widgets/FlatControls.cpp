@@ -17,7 +17,7 @@ namespace dazur::widgets {
 
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName) {
   widget->setObjectName(objectName);
-  widget->setAccessibleName(accessibleName.isEmpty() ? objectName : accessibleName);
+  widget->setAccessibleName(accessibleName);
 }
 
 QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons) {
@@ -88,9 +88,9 @@ void TabOrder(QWidget* window, std::initializer_list<const char*> names) {
   }
 }
 
-QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry) {
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption) {
   auto* panel = new TPanel(parent, kPanelColour, kEdgeColour);
-  Name(panel, name, name);
+  Name(panel, name, caption);
   panel->setGeometry(geometry);
   return panel;
 }

@@ -15,7 +15,8 @@
 
 namespace dazur::widgets {
 
-// Names an object for code and for screen readers alike.
+// Names an object for code and for screen readers alike. The object's name is the code's own: a
+// screen reader never says it, so without a caption the widget has no accessible name.
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName);
 
 // Tab goes through the named controls of the window in this order (reading order where creation
@@ -54,7 +55,8 @@ class TPanel : public QFrame {
   QColor edge_;
 };
 
-QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry);
+// caption: what the panel groups, as a screen reader says it; none for a panel that only frames.
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption = {});
 // The silver, black-edged panel that holds a whole window, named panMain.
 QFrame* WindowPanel(QWidget* parent, const QString& accessibleName, const QRect& geometry);
 QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
