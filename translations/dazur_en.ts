@@ -1158,7 +1158,7 @@ Do you want to replace it?</translation>
     <name>dazur::TfrmEffect</name>
     <message>
         <source>Effect</source>
-        <translation>Effects</translation>
+        <translation>Effect Parameters</translation>
     </message>
     <message>
         <source> Effektparameter</source>
@@ -1515,7 +1515,7 @@ Questions and bug reports to the dazur team</translation>
     </message>
     <message>
         <source>Controll Pad</source>
-        <translation>Control Pad</translation>
+        <translation>Free Pad</translation>
     </message>
     <message>
         <source>Midi Setup</source>
@@ -1543,7 +1543,7 @@ Questions and bug reports to the dazur team</translation>
     </message>
     <message>
         <source>Help / Info</source>
-        <translation>Help / Info</translation>
+        <translation>Info</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1721,11 +1721,11 @@ Questions and bug reports to the dazur team</translation>
     <name>dazur::TfrmMixer</name>
     <message>
         <source>Mixer</source>
-        <translation>Mixer</translation>
+        <translation>Mixer Parameters</translation>
     </message>
     <message>
         <source> Mixer</source>
-        <translation> Mixer</translation>
+        <translation> Mixer Parameters</translation>
     </message>
 </context>
 <context>
@@ -1765,7 +1765,7 @@ Questions and bug reports to the dazur team</translation>
     <name>dazur::TfrmPercSet</name>
     <message>
         <source>Perc Set</source>
-        <translation>Perc Set</translation>
+        <translation>Percussion Set</translation>
     </message>
     <message>
         <source> Percussion Set</source>
@@ -1897,6 +1897,11 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Den letzten Zufalls Sound zurücknehmen und neu erzeugen (Strg+R)</source>
         <translation>Take back the last random sound and make it anew (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source> Zufalls Sound erzeugen</source>
+        <comment>window caption</comment>
+        <translation>Generate Random Sound</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "editor/WaveLists.h"
 #include "library/LibraryItem.h"
 #include "monitor/TfrmMonitor.h"
+#include "settings/TfrmMidi.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
 
@@ -170,7 +171,7 @@ const Shown kSample[] = {
     {std::nullopt, "btAllNotesOff", "text", "Alle Noten aus", "All Notes Off"},
     {std::nullopt, "btKick", "toolTip", "Kick editieren", "Edit Kick"},
     {std::nullopt, "btRnd", "accessibleName", "Zufalls Sound erzeugen", "Generate Random Sound"},
-    {std::nullopt, "btFreePad", "accessibleName", "Controll Pad", "Control Pad"},
+    {std::nullopt, "btFreePad", "accessibleName", "Controll Pad", "Free Pad"},
     {std::nullopt, "grbFiltertyp", "title", "F I L T E R - T Y P", "F I L T E R - T Y P E"},
     {std::nullopt, "lblVCF", "text", "Envelope-Modulation", "Envelope Modulation"},
     {std::nullopt, "slbVCF", "accessibleName", "Envelope-Modulation", "Envelope Modulation"},
@@ -322,6 +323,28 @@ TEST_F(ShownTexts, EveryFileDialogSpeaksTheProgramsLanguage) {
       }
     }
     RemoveTranslators();
+  }
+}
+
+// In English each window is called what the button that opens it says, in its title bar and in
+// the task bar alike.
+TEST_F(ShownTexts, InEnglishEachWindowIsTitledAsTheButtonThatOpensIt) {
+  ASSERT_TRUE(InstallTranslators(Language::English));
+  WriteList("Controller", 2);
+  TfrmMain& main = Open(true);
+  TfrmMidi setup(main);
+  const std::pair<const char*, widgets::TBorderlessWindow*> opens[] = {
+      {"btSystem", app->WindowOf(Window::System)}, {"btEffekt", app->WindowOf(Window::Effect)},
+      {"btMixer", app->WindowOf(Window::Mixer)},   {"btRnd", app->WindowOf(Window::RndSound)},
+      {"btFreePad", app->WindowOf(Window::Pad)},   {"btMidi", &setup},
+      {"btHistory", app->WindowOf(Window::History)}, {"btLibrary", app->WindowOf(Window::Library)},
+      {"btMonitor", app->WindowOf(Window::Monitor)}, {"btGuide", app->WindowOf(Window::Help)},
+      {"btHelp", app->WindowOf(Window::Info)}};
+  for (const auto& [button, opened] : opens) {
+    ASSERT_NE(opened, nullptr) << button;
+    const QString name = main.findChild<QWidget*>(button)->accessibleName();
+    EXPECT_EQ(opened->panWindow->text().toStdString(), (" " + name).toStdString()) << button;
+    EXPECT_EQ(opened->windowTitle().toStdString(), name.toStdString()) << button;
   }
 }
 
