@@ -40,21 +40,6 @@
     </message>
 </context>
 <context>
-    <name>FileDialogs</name>
-    <message>
-        <source>dazur und SysEx Dateien</source>
-        <translation>dazur and SysEx files</translation>
-    </message>
-    <message>
-        <source>Ordner:</source>
-        <translation>Folder:</translation>
-    </message>
-    <message>
-        <source>Auswählen</source>
-        <translation>Choose</translation>
-    </message>
-</context>
-<context>
     <name>History</name>
     <message>
         <source>aus der Bibliothek</source>
@@ -1080,6 +1065,26 @@
         <source>PercSet-Parameter %1</source>
         <translation>perc set parameter %1</translation>
     </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Sägezahn steigend</source>
+        <translation>Sawtooth Up</translation>
+    </message>
+    <message>
+        <source>Sägezahn fallend</source>
+        <translation>Sawtooth Down</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Random</translation>
+    </message>
 </context>
 <context>
     <name>dazur::FileDialogs</name>
@@ -1129,6 +1134,18 @@ Do you want to replace it?</translation>
         <source>SysEx| *.syx</source>
         <translation>SysEx| *.syx</translation>
     </message>
+    <message>
+        <source>dazur und SysEx Dateien</source>
+        <translation>dazur and SysEx files</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folder:</translation>
+    </message>
 </context>
 <context>
     <name>dazur::HistoryModel</name>
@@ -1141,7 +1158,7 @@ Do you want to replace it?</translation>
     <name>dazur::TfrmEffect</name>
     <message>
         <source>Effect</source>
-        <translation>Effects</translation>
+        <translation>Effect Parameters</translation>
     </message>
     <message>
         <source> Effektparameter</source>
@@ -1498,7 +1515,7 @@ Questions and bug reports to the dazur team</translation>
     </message>
     <message>
         <source>Controll Pad</source>
-        <translation>Control Pad</translation>
+        <translation>Free Pad</translation>
     </message>
     <message>
         <source>Midi Setup</source>
@@ -1526,7 +1543,7 @@ Questions and bug reports to the dazur team</translation>
     </message>
     <message>
         <source>Help / Info</source>
-        <translation>Help / Info</translation>
+        <translation>Info</translation>
     </message>
     <message>
         <source>SET</source>
@@ -1571,26 +1588,6 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Wave</source>
         <translation>Wave</translation>
-    </message>
-    <message>
-        <source>Sinus</source>
-        <translation>Sine</translation>
-    </message>
-    <message>
-        <source>Sägezahn steigend</source>
-        <translation>Sawtooth Up</translation>
-    </message>
-    <message>
-        <source>Sägezahn fallend</source>
-        <translation>Sawtooth Down</translation>
-    </message>
-    <message>
-        <source>Rechteck</source>
-        <translation>Square</translation>
-    </message>
-    <message>
-        <source>Zufall</source>
-        <translation>Random</translation>
     </message>
     <message>
         <source>Play Note</source>
@@ -1724,11 +1721,11 @@ Questions and bug reports to the dazur team</translation>
     <name>dazur::TfrmMixer</name>
     <message>
         <source>Mixer</source>
-        <translation>Mixer</translation>
+        <translation>Mixer Parameters</translation>
     </message>
     <message>
         <source> Mixer</source>
-        <translation> Mixer</translation>
+        <translation> Mixer Parameters</translation>
     </message>
 </context>
 <context>
@@ -1742,10 +1739,6 @@ Questions and bug reports to the dazur team</translation>
         <translation> Free Pad</translation>
     </message>
     <message>
-        <source>Aktuelle Position %1</source>
-        <translation>Current Position %1</translation>
-    </message>
-    <message>
         <source>Controller %1</source>
         <translation>Controller %1</translation>
     </message>
@@ -1754,15 +1747,25 @@ Questions and bug reports to the dazur team</translation>
         <translation>Choose Controller</translation>
     </message>
     <message>
-        <source>%1 gedrückt</source>
-        <translation>%1 pressed</translation>
+        <source>Aktuelle Position %1</source>
+        <comment>where the mouse is</comment>
+        <translation>Mouse Position %1</translation>
+    </message>
+    <message>
+        <source>Aktuelle Position %1</source>
+        <comment>the point last pressed or dragged</comment>
+        <translation>Pressed Position %1</translation>
+    </message>
+    <message>
+        <source>Aktuelle Position %1 gedrückt</source>
+        <translation>Pressed Position %1</translation>
     </message>
 </context>
 <context>
     <name>dazur::TfrmPercSet</name>
     <message>
         <source>Perc Set</source>
-        <translation>Perc Set</translation>
+        <translation>Percussion Set</translation>
     </message>
     <message>
         <source> Percussion Set</source>
@@ -1894,6 +1897,11 @@ Questions and bug reports to the dazur team</translation>
     <message>
         <source>Den letzten Zufalls Sound zurücknehmen und neu erzeugen (Strg+R)</source>
         <translation>Take back the last random sound and make it anew (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source> Zufalls Sound erzeugen</source>
+        <comment>window caption</comment>
+        <translation>Generate Random Sound</translation>
     </message>
 </context>
 <context>

@@ -351,9 +351,14 @@ void Application::CreateOtherWindows() {
   auto history = std::make_unique<TfrmHistory>(edits.history());
   frmHistory_ = history.get();
   frmHistory_->OnGoTo = [this](std::size_t index) { main_->GoToHistory(index); };
+  const EntryLists lists{.waves = &state_.WaveLists, .instruments = &frmPercSet_->InstrumentNames()};
+  frmHistory_->SetLists(lists);
+  main_->SetHistoryLists(lists);
   windows_[Window::History] = std::move(history);
   windows_[Window::Help] = std::make_unique<TfrmHelp>(*this);
-  windows_[Window::Monitor] = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
+  auto midiMonitor = std::make_unique<monitor::TfrmMonitor>(monitorLog_);
+  midiMonitor->RememberFoldersIn(&main_->Settings());
+  windows_[Window::Monitor] = std::move(midiMonitor);
   auto library = std::make_unique<TfrmLibrary>(*library_, &main_->Settings());
   frmLibrary_ = library.get();
   frmLibrary_->OnAudition = [this](const library::Entry&, const library::Item& item) { return Audition(item); };

@@ -1,7 +1,5 @@
 #include "app/SettingsFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <span>
 #include <stdexcept>
@@ -51,13 +49,19 @@ std::string RefusedText(settings_text::ValueProblem problem, const std::string& 
   return {};
 }
 
-bool Writable(const std::filesystem::path& dir) { return !dir.empty() && access(dir.c_str(), W_OK) == 0; }
+// Where an installation puts the program: bin, with the list files in share/dazur beside it.
+bool Installed(const std::filesystem::path& programDir) {
+  std::error_code error;
+  return std::filesystem::is_directory(programDir / ".." / "share" / "dazur", error);
+}
 
 }  // namespace
 
 std::filesystem::path SettingsFile::Locate(const std::filesystem::path& programDir,
                                            const std::filesystem::path& userConfigDir) {
-  if (Writable(programDir)) return programDir / kSettingsFileName;
+  std::error_code error;
+  const std::filesystem::path beside = programDir / kSettingsFileName;
+  if (!programDir.empty() && !Installed(programDir) && std::filesystem::exists(beside, error)) return beside;
   return userConfigDir / kSettingsFileName;
 }
 
@@ -88,6 +92,18 @@ SettingsFile::ReadResult SettingsFile::ReadSettings(const std::vector<std::strin
 }
 
 std::string SettingsFile::ReadSetting(const std::string& key) const { return ReadSettings({key}).values.front(); }
+
+bool SettingsFile::HoldsPorts() const {
+  std::string bytes;
+  switch (ReadWhole(path_, bytes)) {
+    case FileState::Missing: return false;
+    case FileState::Unreadable:
+    case FileState::NotText: return true;
+    case FileState::Read: break;
+  }
+  const std::string_view text = settings_text::SplitBody(bytes).text;
+  return settings_text::Find(text, kSection, "MidiIn").found || settings_text::Find(text, kSection, "MidiOut").found;
+}
 
 void SettingsFile::WriteSettings(const std::vector<std::pair<std::string, std::string>>& values) const {
   for (const auto& [key, value] : values) {

@@ -25,7 +25,10 @@ class SettingsFile {
 
   explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-  // Beside the program when its folder is writable, else in the user's configuration folder.
+  // In the user's configuration folder; beside the program only where a dazur.ini already lies
+  // there and the program is not an installed one (a bin folder beside share/dazur): a copy
+  // carried about, or the build tree. An installed program never writes into its own folder,
+  // however writable it is, and never shares one file between all its users.
   static std::filesystem::path Locate(const std::filesystem::path& programDir,
                                       const std::filesystem::path& userConfigDir);
 
@@ -36,6 +39,9 @@ class SettingsFile {
   // Reads the file once for all the keys.
   ReadResult ReadSettings(const std::vector<std::string>& keys) const;
   std::string ReadSetting(const std::string& key) const;
+  // Whether ports were ever chosen here: the file names either port, or cannot be read (and may).
+  // A file that holds nothing of them yet (a new copy's empty dazur.ini) has seen no first start.
+  bool HoldsPorts() const;
 
   // Raise std::runtime_error with a German text when a value is refused (too long, control
   // characters) or the file cannot be read or written; the file is then left as it was.

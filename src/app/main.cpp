@@ -32,7 +32,7 @@ constexpr const char* kHelp =
     "usage: dazur [--help] [--version] [--lang de|en] [FILE]\n"
     "\n"
     "Sound editor for the groovebox. MIDI ports are chosen in the program (Midi Setup) and kept in\n"
-    "dazur.ini beside the program, or in the user's configuration folder when that is not writable.\n"
+    "~/.config/dazur/dazur.ini, or in a dazur.ini found beside a program that is not installed.\n"
     "The list files (WaveKick, WaveBass, ..., WavePerc, Controller) are looked for in the working\n"
     "folder, then in ~/.local/share/dazur, then in ../share/dazur beside the program's folder\n"
     "(/usr/share/dazur for an installed dazur).\n"
@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
                          (QApplication::applicationDirPath() + "/../share/dazur").toStdString()});
   dazur::MidiSystem midi = dazur::MakeMidiSystem();
   dazur::TDeviceState state;
-  // No settings file yet: the first start of all.
-  std::error_code noFile;
-  const bool firstStart = !std::filesystem::exists(settings, noFile) && !noFile;
+  // No ports chosen yet (no settings file, or a new copy's empty one): the first start of all.
+  const bool firstStart = !dazur::SettingsFile(settings).HoldsPorts();
   int result = 0;
   {
     dazur::Application application(state, midi.devices, midi.devices, dazur::SettingsFile(settings),

@@ -1,6 +1,7 @@
 #include "editor/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,11 +28,30 @@ bool AskYesNo(const QString& question, const QString& title) {
 
 // The settings key that keeps where a kind of file was last opened or saved.
 std::string FolderKey(FileFolder folder) {
-  const char* const keys[] = {"SoundFolder", "PercSetFolder", "BackupFolder", "LibraryFolder"};
+  const char* const keys[] = {"SoundFolder", "PercSetFolder", "BackupFolder", "LibraryFolder", "MonitorFolder"};
   return keys[static_cast<int>(folder)];
 }
 
 }  // namespace
+
+QString StartFolder(const SettingsFile* settings, FileFolder folder) {
+  if (settings) {
+    const QString last = QString::fromStdString(settings->ReadSetting(FolderKey(folder)));
+    if (QFileInfo(last).isDir()) return last;  // a folder gone since falls back
+  }
+  return QDir::homePath();
+}
+
+void RememberFolder(const SettingsFile* settings, FileFolder folder, const QString& chosen) {
+  if (!settings || chosen.isEmpty()) return;
+  const QFileInfo info(chosen);
+  // A convenience only: a settings file that cannot be written must not cost the file.
+  try {
+    settings->WriteSetting(FolderKey(folder),
+                           (info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString());
+  } catch (const std::exception&) {
+  }
+}
 
 QStringList NameFilters(const QString& filter) {
   const QStringList parts = filter.split('|');
@@ -55,21 +75,18 @@ QString FileDialogs::AskSave(const QString& title, FileKind kind, const QString&
 
 QString FileDialogs::Ask(const QString& title, bool save, FileKind kind, const QString& defaultName,
                          FileFolder folder) {
-  const std::string key = FolderKey(folder);
-  QString start = QCoreApplication::applicationDirPath();
-  if (settings_) {
-    const QString last = QString::fromStdString(settings_->ReadSetting(key));
-    if (QFileInfo(last).isDir()) start = last;  // a folder gone since falls back
-  }
-  const QString chosen = AskIn(title, save, kind, defaultName, start);
-  if (!chosen.isEmpty() && settings_) {
-    // A convenience only: a settings file that cannot be written must not cost the file.
-    try {
-      settings_->WriteSetting(key, QFileInfo(chosen).absolutePath().toStdString());
-    } catch (const std::exception&) {
-    }
-  }
+  const QString chosen = AskIn(title, save, kind, defaultName, StartFolder(settings_, folder));
+  RememberFolder(settings_, folder, chosen);
   return chosen;
+}
+
+void FileDialogs::Prepare(QFileDialog& dialog, const QString& accept, const QString& fileName) const {
+  // Last, once the modes are set: setting them puts Qt's own button texts back.
+  dialog.setLabelText(QFileDialog::LookIn, tr("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, fileName);
+  dialog.setLabelText(QFileDialog::FileType, tr("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, accept);
+  dialog.setLabelText(QFileDialog::Reject, tr("Abbrechen"));
 }
 
 QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName,
@@ -91,11 +108,7 @@ QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const
   if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
   // The question is asked below, in the program's language.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setLabelText(QFileDialog::LookIn, tr("Suchen in:"));
-  dialog.setLabelText(QFileDialog::FileName, tr("Dateiname:"));
-  dialog.setLabelText(QFileDialog::FileType, tr("Dateityp:"));
-  dialog.setLabelText(QFileDialog::Accept, save ? tr("Speichern") : tr("Öffnen"));
-  dialog.setLabelText(QFileDialog::Reject, tr("Abbrechen"));
+  Prepare(dialog, save ? tr("Speichern") : tr("Öffnen"), tr("Dateiname:"));
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
   if (chosen.isEmpty() || !save || !QFileInfo::exists(chosen)) return chosen;
   const QString question =
@@ -104,42 +117,16 @@ QString FileDialogs::AskIn(const QString& title, bool save, FileKind kind, const
   return replace ? chosen : QString();
 }
 
-QString FileDialogs::StartFolder(FileFolder folder) const {
-  QString start = QCoreApplication::applicationDirPath();
-  if (settings_) {
-    const QString last = QString::fromStdString(settings_->ReadSetting(FolderKey(folder)));
-    if (QFileInfo(last).isDir()) start = last;  // a folder gone since falls back
-  }
-  return start;
-}
-
-void FileDialogs::RememberFolder(FileFolder folder, const QString& chosen) const {
-  if (!settings_ || chosen.isEmpty()) return;
-  const QFileInfo info(chosen);
-  // A convenience only: a settings file that cannot be written must not cost the choice.
-  try {
-    settings_->WriteSetting(FolderKey(folder),
-                            (info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString());
-  } catch (const std::exception&) {
-  }
-}
-
 QStringList FileDialogs::AskOpenFiles(const QString& title, FileKind kind, FileFolder folder) {
-  QFileDialog dialog(owner_, title, StartFolder(folder));
+  QFileDialog dialog(owner_, title, StartFolder(settings_, folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(kDzrFilter);
-  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(kSyxFilter).front());
-  if (kind == FileKind::DzrOrSyx) {
-    filters.prepend(QCoreApplication::translate("FileDialogs", "dazur und SysEx Dateien") + " (*.dzr *.syx)");
-  }
+  QStringList filters = kind == FileKind::Syx ? QStringList{} : NameFilters(tr(kDzrFilter));
+  if (kind != FileKind::Dzr) filters.insert(kind == FileKind::Syx ? 0 : 1, NameFilters(tr(kSyxFilter)).front());
+  if (kind == FileKind::DzrOrSyx) filters.prepend(tr("dazur und SysEx Dateien") + " (*.dzr *.syx)");
   dialog.setNameFilters(filters);
-  dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
-  dialog.setLabelText(QFileDialog::FileName, "Dateiname:");
-  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
-  dialog.setLabelText(QFileDialog::Accept, "Öffnen");
-  dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
+  Prepare(dialog, tr("Öffnen"), tr("Dateiname:"));
   QStringList chosen;
   if (RunDialog) {
     const QString answer = RunDialog(dialog);
@@ -147,23 +134,19 @@ QStringList FileDialogs::AskOpenFiles(const QString& title, FileKind kind, FileF
   } else if (dialog.exec() == QDialog::Accepted) {
     chosen = dialog.selectedFiles();
   }
-  if (!chosen.isEmpty()) RememberFolder(folder, chosen.front());
+  if (!chosen.isEmpty()) RememberFolder(settings_, folder, chosen.front());
   return chosen;
 }
 
 QString FileDialogs::AskFolder(const QString& title, FileFolder folder) {
-  QFileDialog dialog(owner_, title, StartFolder(folder));
+  QFileDialog dialog(owner_, title, StartFolder(settings_, folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::Directory);
-  dialog.setLabelText(QFileDialog::LookIn, "Suchen in:");
-  dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("FileDialogs", "Ordner:"));
-  dialog.setLabelText(QFileDialog::FileType, "Dateityp:");
-  dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("FileDialogs", "Auswählen"));
-  dialog.setLabelText(QFileDialog::Reject, "Abbrechen");
+  Prepare(dialog, tr("Auswählen"), tr("Ordner:"));
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
-  RememberFolder(folder, chosen);
+  RememberFolder(settings_, folder, chosen);
   return chosen;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's one open and one save dialog for sound and percussion set files, lent to the
-// percussion set window: extension "dzr", the files' filter, the program's folder to start in,
+// percussion set window: extension "dzr", the files' filter, the folder last used to start in,
 // labels in the program's language, and a question before a save replaces a file.
 #include <QCoreApplication>
 #include <QString>
@@ -23,7 +23,12 @@ inline const char* const kSyxFilter = QT_TRANSLATE_NOOP("dazur::FileDialogs", "S
 // What a dialog offers: the program's own files, the same or a standard .syx, or .syx only.
 enum class FileKind { Dzr, DzrOrSyx, Syx };
 // The kinds of file whose last folder the dialogs remember, each on its own.
-enum class FileFolder { Sounds, PercSets, Backups, Library };
+enum class FileFolder { Sounds, PercSets, Backups, Library, Monitor };
+// Where a dialog for a kind of file opens: where that kind was last chosen (kept in settings, if
+// given), else the user's home; never the program's own folder.
+QString StartFolder(const SettingsFile* settings, FileFolder folder);
+// Keeps the folder of a chosen file, or a chosen folder, for the next dialog of its kind.
+void RememberFolder(const SettingsFile* settings, FileFolder folder, const QString& chosen);
 // Whether a chosen file is to be read or written as .syx.
 bool IsSyxFile(const QString& fileName);
 
@@ -49,7 +54,7 @@ class FileDialogs {
   QString AskFolder(const QString& title, FileFolder folder);
 
   // Where each kind of file was last opened or saved is kept here ("SoundFolder", ...); a dialog
-  // opens there, or in the program's folder the first time.
+  // opens there, or in the user's home the first time.
   void RememberFoldersIn(const SettingsFile* settings) { settings_ = settings; }
 
   // Runs the prepared dialog and returns the chosen file ("" for cancel). Tests answer here in
@@ -61,8 +66,8 @@ class FileDialogs {
  private:
   QString Ask(const QString& title, bool save, FileKind kind, const QString& defaultName, FileFolder folder);
   QString AskIn(const QString& title, bool save, FileKind kind, const QString& defaultName, const QString& start);
-  QString StartFolder(FileFolder folder) const;
-  void RememberFolder(FileFolder folder, const QString& chosen) const;
+  // The labels of Qt's own dialog in the program's language.
+  void Prepare(QFileDialog& dialog, const QString& accept, const QString& fileName) const;
   QWidget* owner_;
   const SettingsFile* settings_ = nullptr;
 };

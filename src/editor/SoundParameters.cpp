@@ -34,12 +34,13 @@ ValueRange SoundSlider::Values() const {
                   : ValueRange{ValueFromPosition(min), ValueFromPosition(max)};
 }
 
-std::string SoundSlider::LabelText(int position) const {
-  const int value = ValueFromPosition(position);
+std::string SoundSlider::LabelText(int position) const { return ValueText(ValueFromPosition(position)); }
+
+std::string SoundSlider::ValueText(std::uint8_t value) const {
   switch (rule) {
     case LabelRule::Panning: return PanningText(value);
     case LabelRule::SignedOffset: return SignedOffsetText(value);
-    case LabelRule::DriveOffset: return std::to_string(position - 27);
+    case LabelRule::DriveOffset: return std::to_string(value - 27);  // a horizontal slider: value = position
     case LabelRule::Decimal: break;
   }
   return std::to_string(value);

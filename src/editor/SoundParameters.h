@@ -51,6 +51,8 @@ struct SoundSlider {
   std::string LabelText(int position) const;
   // The values the slider's positions send: min .. max, or 127 - max .. 127 - min upside down.
   ValueRange Values() const;
+  // What the value label shows for a stored value, even one beyond the slider's range.
+  std::string ValueText(std::uint8_t value) const;
 };
 
 inline constexpr std::array<SoundSlider, 22> kSoundSliders{{
@@ -115,7 +117,11 @@ inline constexpr SoundChoice kFilterType{
 inline constexpr SoundChoice kVcaGate{
     0x11, 18, {"rdbVCAGateOff", "rdbVCAGateOn"},
     {DAZUR_TR_NOOP("dazur", "VCA Gate Off"), DAZUR_TR_NOOP("dazur", "VCA Gate On")}};
-inline constexpr SoundChoice kLfoWave{0x14, 21, {"btSine", "btUpSaw", "btDwnSaw", "btSquare", "btRandom"}, {}};
+// Glyph buttons: the captions are their accessible names.
+inline constexpr SoundChoice kLfoWave{
+    0x14, 21, {"btSine", "btUpSaw", "btDwnSaw", "btSquare", "btRandom"},
+    {DAZUR_TR_NOOP("dazur", "Sinus"), DAZUR_TR_NOOP("dazur", "Sägezahn steigend"),
+     DAZUR_TR_NOOP("dazur", "Sägezahn fallend"), DAZUR_TR_NOOP("dazur", "Rechteck"), DAZUR_TR_NOOP("dazur", "Zufall")}};
 // The wave list (cmbSound): the value is the selected index; for Percussion the perc set number.
 inline constexpr std::uint8_t kWaveWire = 0x02, kWaveRecordByte = 3;
 

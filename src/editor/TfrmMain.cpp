@@ -150,6 +150,7 @@ TfrmMain::TfrmMain(TDeviceState& state, std::shared_ptr<midi::MidiOutBackend> ou
       edits_(state_, protocol_),
       windows_(windows) {
   setObjectName("frmMain");
+  historyLists_.waves = &state_.WaveLists;
   SetEscapeCloses(false);
   fileDialogs_.RememberFoldersIn(&settings_);
   ConfigureEditorInput(*midiInput_);
@@ -389,11 +390,10 @@ void TfrmMain::BuildSoundPanel(QWidget* panMain) {
   lfoButtons_ = new QButtonGroup(this);
   const widgets::Glyph glyphs[] = {widgets::Glyph::Sine, widgets::Glyph::UpSaw, widgets::Glyph::DownSaw,
                                    widgets::Glyph::Square, widgets::Glyph::RandomWave};
-  const char* waveNames[] = {QT_TR_NOOP("Sinus"), QT_TR_NOOP("Sägezahn steigend"), QT_TR_NOOP("Sägezahn fallend"),
-                             QT_TR_NOOP("Rechteck"), QT_TR_NOOP("Zufall")};
   for (int tag = 0; tag < 5; ++tag) {
     auto* button = new QToolButton(grbLFO_);
-    Name(button, QText(kLfoWave.controls[static_cast<std::size_t>(tag)]), tr(waveNames[tag]));
+    Name(button, QText(kLfoWave.controls[static_cast<std::size_t>(tag)]),
+         TableText(kLfoWave.captions[static_cast<std::size_t>(tag)]));
     button->setIcon(widgets::MakeGlyph(glyphs[tag]));
     button->setCheckable(true);
     button->setGeometry(8, 16 + 32 * tag, 25, 25);
@@ -729,9 +729,9 @@ void TfrmMain::UpdateCompareButton() {
 
 void TfrmMain::HistoryChanged() {
   const History& history = edits_.history();
-  auto describe = [](QToolButton* button, const QString& caption, const HistoryEntry* entry) {
+  auto describe = [this](QToolButton* button, const QString& caption, const HistoryEntry* entry) {
     button->setEnabled(entry != nullptr);
-    const QString tip = entry ? caption + ": " + QString::fromStdString(EntryName(*entry)) : caption;
+    const QString tip = entry ? caption + ": " + QString::fromStdString(EntryName(*entry, historyLists_)) : caption;
     button->setToolTip(tip);
     button->setAccessibleDescription(tip);
   };

@@ -89,6 +89,8 @@ class TfrmMain : public widgets::TBorderlessWindow {
   bool Comparing() const { return comparing_; }
   // The history moved: the undo, redo and compare buttons say what they would do.
   void HistoryChanged();
+  // The lists the buttons name values from; the parts' wave lists until told more.
+  void SetHistoryLists(const EntryLists& lists) { historyLists_ = lists; }
   void btSystemClick();
   void btEffektClick();
   void btMixerClick();
@@ -198,6 +200,7 @@ class TfrmMain : public widgets::TBorderlessWindow {
   QToolButton* btRedo_ = nullptr;
   QPushButton* btCompare_ = nullptr;
   bool comparing_ = false;
+  EntryLists historyLists_;  // where the undo and redo tooltips find wave and instrument names
   std::vector<std::pair<const char*, QString>> keyTips_;
   std::unique_ptr<LinkWatch> linkWatch_;
 };

@@ -57,7 +57,8 @@ int KeptAmount(const SettingsFile* settings) {
 
 TfrmRndSound::TfrmRndSound(TDeviceState& state, DeviceEdits& edits, DeviceViews& views,
                            std::function<int()> waveFieldCount, const SettingsFile* settings, QWidget* parent)
-    : TBorderlessWindow(tr(" Zufalls Sound erzeugen"), tr(" Zufalls Sound erzeugen"), QSize(423, 330), parent),
+    : TBorderlessWindow(tr(" Zufalls Sound erzeugen", "window caption"), tr(" Zufalls Sound erzeugen"), QSize(423, 330),
+                        parent),
       state_(state),
       edits_(edits),
       views_(views),

@@ -86,8 +86,67 @@ std::string CauseText(EditCause cause) {
   return Tr("dazur", "geändert");
 }
 
-std::string Change(const HistoryEntry& e) {
-  return " " + std::to_string(e.before) + " \u2192 " + std::to_string(e.after);
+// A name from a list the program read, where the list has it; else the number.
+std::string Listed(const std::vector<std::string>* list, std::uint8_t value) {
+  if (list != nullptr && value < list->size() && !(*list)[value].empty()) return (*list)[value];
+  return std::to_string(value);
+}
+
+std::string Caption(std::string_view caption, std::uint8_t value) {
+  return caption.empty() ? std::to_string(value) : Tr("dazur", caption);
+}
+
+std::string ChoiceText(const SoundChoice& choice, std::uint8_t value) {
+  return value < choice.captions.size() ? Caption(choice.captions[value], value) : std::to_string(value);
+}
+
+// A value as the window that edits it shows it: tune as an offset, panning by its side, a type
+// or a wave by its name.
+std::string ValueText(const EditTarget& t, std::uint8_t value, const EntryLists& lists) {
+  switch (t.section) {
+    case EditSection::Sound:
+      if (t.parameter == kWaveWire) {
+        return Listed(lists.waves && t.unit >= 1 && t.unit <= kPartCount ? &(*lists.waves)[t.unit - 1u] : nullptr,
+                      value);
+      }
+      if (t.parameter == kFilterType.wire) return ChoiceText(kFilterType, value);
+      if (t.parameter == kLfoWave.wire) return ChoiceText(kLfoWave, value);
+      if (t.parameter == kVcaGate.wire) {
+        if (value > 1) return std::to_string(value);
+        return value != 0 ? Tr("dazur", "On") : Tr("dazur", "Off");
+      }
+      for (const SoundSlider& row : kSoundSliders) {
+        if (row.wire == t.parameter) return row.ValueText(value);
+      }
+      break;
+    case EditSection::Effect:
+      for (const EffectTypeList* list : {&kFx1Types, &kFx2Types}) {
+        if (list->wire == t.parameter) {
+          return value < list->names.size() ? Tr("dazur", list->names[value]) : std::to_string(value);
+        }
+      }
+      break;
+    case EditSection::System:
+      for (const SystemSwitch& row : kSystemSwitches) {
+        if (row.wire == t.parameter) return Tr("dazur", SwitchValue(value) != 0 ? row.on.caption : row.off.caption);
+      }
+      break;
+    case EditSection::PercParameter:
+      if (t.parameter == kInstrumentParameter) return Listed(lists.instruments, value);
+      for (const PercSetSlider& row : kPercSetSliders) {
+        if (row.parameter == t.parameter) return row.LabelText(value);
+      }
+      break;
+    case EditSection::SoundRecord:
+    case EditSection::PercSet:
+    case EditSection::Device:
+      break;
+  }
+  return std::to_string(value);
+}
+
+std::string Change(const HistoryEntry& e, const EntryLists& lists) {
+  return " " + ValueText(e.target, e.before, lists) + " \u2192 " + ValueText(e.target, e.after, lists);
 }
 
 }  // namespace
@@ -102,15 +161,15 @@ std::span<const std::uint8_t> HistoryEntry::WholeAfter() const {
   return std::span<const std::uint8_t>(*whole).last(whole->size() / 2);
 }
 
-std::string EntryName(const HistoryEntry& e) {
+std::string EntryName(const HistoryEntry& e, const EntryLists& lists) {
   const EditTarget& t = e.target;
   switch (t.section) {
-    case EditSection::Sound: return PartName(t.unit) + " " + SoundParameterName(t.parameter) + Change(e);
-    case EditSection::Effect: return EffectParameterName(t.parameter) + Change(e);
-    case EditSection::System: return SystemParameterName(t.parameter) + Change(e);
+    case EditSection::Sound: return PartName(t.unit) + " " + SoundParameterName(t.parameter) + Change(e, lists);
+    case EditSection::Effect: return EffectParameterName(t.parameter) + Change(e, lists);
+    case EditSection::System: return SystemParameterName(t.parameter) + Change(e, lists);
     case EditSection::PercParameter:
       return "PercSet " + std::to_string(t.unit) + " " + std::string(kNoteKeys.at(t.slot % kPercSlots).name) + " " +
-             PercParameterName(t.parameter) + Change(e);
+             PercParameterName(t.parameter) + Change(e, lists);
     case EditSection::SoundRecord: return PartName(t.unit) + ": " + CauseText(e.cause);
     case EditSection::PercSet: return "PercSet " + std::to_string(t.unit) + ": " + CauseText(e.cause);
     case EditSection::Device:

@@ -3,6 +3,7 @@
 // can be undone and redone. One history for the whole device. A parameter entry is its address
 // and two bytes; whole sounds and sets keep their bytes beside it. Steps on the same control that
 // follow each other quickly, or while the mouse button is held, are one entry: one gesture.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -10,6 +11,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "app/DeviceState.h"
 
 namespace dazur {
 
@@ -60,8 +63,15 @@ struct HistoryEntry {
   std::span<const std::uint8_t> WholeAfter() const;
 };
 
-// The entry's name as the user reads it: "Kick Cutoff 41 → 100", "Bass: Datei geladen".
-std::string EntryName(const HistoryEntry& entry);
+// The lists whose names the windows show for a value, where the program has read them.
+struct EntryLists {
+  const std::array<std::vector<std::string>, kPartCount>* waves = nullptr;  // each part's, index part - 1
+  const std::vector<std::string>* instruments = nullptr;                     // the percussion instruments
+};
+
+// The entry's name as the user reads it, each value as its window shows it: "Bass Tune 0 → -12",
+// "Kick Panning CEN → L20", "Kick Wave Kick 01 → Kick 07", "Bass: Datei geladen".
+std::string EntryName(const HistoryEntry& entry, const EntryLists& lists = {});
 
 // The names of the device's parts and parameters as the user reads them, taken from the windows'
 // tables: the history's entries and the MIDI monitor say them alike.

@@ -16,7 +16,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return row == 0 ? tr("Ausgangszustand") : QString::fromStdString(EntryName(history_.At(row - 1)));
+      return row == 0 ? tr("Ausgangszustand") : QString::fromStdString(EntryName(history_.At(row - 1), lists));
     case Qt::ForegroundRole:
       // Undone entries, which a redo would bring back, in grey.
       if (row > history_.Index()) return QColor(128, 128, 128);

@@ -16,6 +16,8 @@ class HistoryModel : public QAbstractListModel {
   Q_OBJECT
  public:
   explicit HistoryModel(const History& history, QObject* parent = nullptr) : QAbstractListModel(parent), history_(history) {}
+  // Where the entries find the names of waves and instruments.
+  EntryLists lists;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   // The history changed: rows follow it.
@@ -34,6 +36,8 @@ class TfrmHistory : public widgets::TBorderlessWindow {
   std::function<void(std::size_t index)> OnGoTo;
   // The history changed; read again now if shown, or at the next showing.
   void HistoryChanged();
+  // The lists the entries name values from.
+  void SetLists(const EntryLists& lists) { model_->lists = lists; }
   QListView* List() const { return list_; }
 
  protected:

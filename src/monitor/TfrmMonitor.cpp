@@ -13,6 +13,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/FileAccess.h"
+#include "editor/FileDialogs.h"
 
 namespace dazur::monitor {
 namespace {
@@ -181,7 +182,7 @@ void TfrmMonitor::btSaveClick() {
     return;
   }
   const QString title = tr("Als .syx speichern");
-  QFileDialog dialog(this, title, QCoreApplication::applicationDirPath());
+  QFileDialog dialog(this, title, StartFolder(settings_, FileFolder::Monitor));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -197,6 +198,7 @@ void TfrmMonitor::btSaveClick() {
   dialog.setLabelText(QFileDialog::Reject, tr("Abbrechen"));
   const QString chosen = RunDialog ? RunDialog(dialog) : RunModally(dialog);
   if (chosen.isEmpty()) return;
+  RememberFolder(settings_, FileFolder::Monitor, chosen);
   const Direction direction = dialog.selectedNameFilter() == receivedFilter ? Direction::Received : Direction::Sent;
   const std::vector<std::uint8_t> bytes = model_->SyxBytes(direction);
   if (bytes.empty()) {

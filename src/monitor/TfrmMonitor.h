@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/SettingsFile.h"
 #include "monitor/MonitorLog.h"
 #include "monitor/MonitorModel.h"
 #include "widgets/FlatControls.h"
@@ -39,6 +40,8 @@ class TfrmMonitor : public widgets::TBorderlessWindow {
   std::function<bool(const QString& question)> ConfirmReplace;
   // Tests hear here what a message box would say (nothing to save).
   std::function<void(const QString& text)> Inform;
+  // Where the save dialog last went is kept here; it opens there, or in the user's home.
+  void RememberFoldersIn(const SettingsFile* settings) { settings_ = settings; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -49,6 +52,7 @@ class TfrmMonitor : public widgets::TBorderlessWindow {
   void Tell(const QString& text);
 
   MonitorLog& log_;
+  const SettingsFile* settings_ = nullptr;
   MonitorModel* model_;
   QTableView* table_;
   QLabel* lblStatus_;

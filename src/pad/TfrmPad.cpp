@@ -92,19 +92,23 @@ TfrmPad::TfrmPad(TDeviceState& state, midi::TMidiOutput& output, QWidget* parent
        &PadState::PadControllerX},
   };
   for (const Side& side : sides) {
-    const QString caption = tr("Aktuelle Position %1").arg(side.axis);
+    // Both rows read alike in German; the translation tells them apart.
+    const QString follows = tr("Aktuelle Position %1", "where the mouse is").arg(side.axis);
+    const QString pressed = tr("Aktuelle Position %1", "the point last pressed or dragged").arg(side.axis);
     side.combo = new QComboBox(panel);
     widgets::Name(side.combo, side.list, tr("Controller %1").arg(side.axis));
     side.combo->setPlaceholderText(tr("Choose Controller"));
     side.combo->setGeometry(side.x, 40, 134, 20);
     connect(side.combo, &QComboBox::activated, this,
-            [this, controller = side.controller](int index) { pad_.*controller = pad::getController(index); });
-    widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), caption, QRect(side.x, 84, 106, 16));
-    side.follows = widgets::ValueLabel(panel, side.followsName, caption, "0", QRect(side.x + 106, 84, 28, 16),
+            [this, combo = side.combo, controller = side.controller](int index) {
+              pad_.*controller = pad::ControllerOfEntry(combo->itemText(index).toStdString(), index);
+            });
+    widgets::Caption(panel, QStringLiteral("lblPosition%1").arg(side.axis), follows, QRect(side.x, 84, 106, 16));
+    side.follows = widgets::ValueLabel(panel, side.followsName, follows, "0", QRect(side.x + 106, 84, 28, 16),
                                        Qt::AlignRight | Qt::AlignVCenter);
-    widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), caption, QRect(side.x, 108, 106, 16));
-    side.pressed = widgets::ValueLabel(panel, side.pressedName, tr("%1 gedrückt").arg(caption), "0",
-                                       QRect(side.x + 106, 108, 28, 16), Qt::AlignRight | Qt::AlignVCenter);
+    widgets::Caption(panel, QStringLiteral("lblAktPosition%1").arg(side.axis), pressed, QRect(side.x, 108, 106, 16));
+    side.pressed = widgets::ValueLabel(panel, side.pressedName, tr("Aktuelle Position %1 gedrückt").arg(side.axis),
+                                       "0", QRect(side.x + 106, 108, 28, 16), Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 

@@ -55,7 +55,7 @@ void TfrmEffect::BuildWindow() {
   std::map<EffectPanel, QFrame*> panels;
   std::map<EffectPanel, int> nextRowY;
   for (const PanelPlace& place : kPanels) {
-    QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry);
+    QFrame* panel = widgets::FlatPanel(frame, place.name, place.geometry, TableText(PanelCaption(place.panel)));
     QLabel* caption =
         Caption(panel, "lbl" + QString(place.name).mid(3), TableText(PanelCaption(place.panel)), QRect(8, 4, 100, 16));
     widgets::Bold(caption);

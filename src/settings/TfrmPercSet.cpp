@@ -201,6 +201,7 @@ void TfrmPercSet::FillInstrumentList() {
   if (names.size() > kMaxInstruments) names.resize(kMaxInstruments);
   const QSignalBlocker quiet(lstInstr_);
   for (const std::string& name : names) lstInstr_->addItem(QString::fromStdString(name));
+  instrumentNames_ = std::move(names);
 }
 
 void TfrmPercSet::FormActivate() {

@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/DeviceState.h"
 #include "app/SysexProtocol.h"
@@ -54,6 +56,8 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
   void done(int result) override;
 
   std::uint8_t CurPercSet() const { return curPercSet_; }
+  // The instrument names read at the window's first opening; empty before.
+  const std::vector<std::string>& InstrumentNames() const { return instrumentNames_; }
   const QString& CurNoteName() const { return curNoteName_; }
   widgets::TSlider* Slider(std::string_view control) const;
   QLabel* ValueLabel(std::string_view control) const;
@@ -62,6 +66,7 @@ class TfrmPercSet : public widgets::TBorderlessWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  std::vector<std::string> instrumentNames_;
   void BuildToolbar(QWidget* frame);
   void BuildSetPanel(QWidget* frame);
   void BuildKeyboard(QWidget* frame);

@@ -55,7 +55,7 @@ void TfrmSystem::BuildWindow() {
   PlaceTitle(frame, QRect(6, 6, 370, 17), 386, 408);
 
   // Shown only: the whole panel is disabled and the slider has no handler.
-  QFrame* channel = widgets::FlatPanel(frame, "panSysChannel", GridPlace("panSysChannel"));
+  QFrame* channel = widgets::FlatPanel(frame, "panSysChannel", GridPlace("panSysChannel"), tr("System Channel"));
   Caption(channel, "lblSysChannel", tr("System Channel"), QRect(4, 4, kPanelWidth - 8, 16), Qt::AlignCenter);
   slbSysChannel = new widgets::TSlider(Qt::Horizontal, channel);
   Name(slbSysChannel, "slbSysChannel", tr("System Channel"));
@@ -69,7 +69,7 @@ void TfrmSystem::BuildWindow() {
   // Each pair in its own panel, so that it is a group of its own and no other button's partner.
   for (std::size_t pair = 0; pair < kSystemSwitches.size(); ++pair) {
     const SystemSwitch& row = kSystemSwitches[pair];
-    QFrame* panel = widgets::FlatPanel(frame, QText(row.panel), GridPlace(row.panel));
+    QFrame* panel = widgets::FlatPanel(frame, QText(row.panel), GridPlace(row.panel), TableText(row.caption));
     Caption(panel, "lbl" + QText(row.panel.substr(3)), TableText(row.caption), QRect(4, 4, kPanelWidth - 8, 16),
             Qt::AlignCenter);
     for (const std::uint8_t value : {std::uint8_t{1}, std::uint8_t{0}}) {

@@ -1,10 +1,14 @@
 #include "widgets/FlatControls.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "widgets/Accessibility.h"
 #include "widgets/Palette.h"
@@ -13,7 +17,7 @@ namespace dazur::widgets {
 
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName) {
   widget->setObjectName(objectName);
-  widget->setAccessibleName(accessibleName.isEmpty() ? objectName : accessibleName);
+  widget->setAccessibleName(accessibleName);
 }
 
 QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAbstractButton*> buttons) {
@@ -84,9 +88,9 @@ void TabOrder(QWidget* window, std::initializer_list<const char*> names) {
   }
 }
 
-QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry) {
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption) {
   auto* panel = new TPanel(parent, kPanelColour, kEdgeColour);
-  Name(panel, name, name);
+  Name(panel, name, caption);
   panel->setGeometry(geometry);
   return panel;
 }
@@ -197,7 +201,46 @@ void TBorderlessWindow::PlaceTitle(QWidget* panel, const QRect& title, int minX,
 void TBorderlessWindow::CentreOn(const QWidget* other) {
   if (other == nullptr) return;
   const QRect area = other->frameGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  QPoint at = area.center() - QPoint(width() / 2, height() / 2);
+  // Centred on a window near the screen's edge, it would reach beyond it, perhaps with its title
+  // bar, by which alone it can be moved: it moves in as far as it must, its top left corner last.
+  QScreen* screen = QGuiApplication::screenAt(area.center());
+  if (screen == nullptr) screen = other->screen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry();
+    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - width())));
+    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - height())));
+  }
+  move(at);
+}
+
+void TBorderlessWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A window given back from the task bar keeps the focus where the user left it.
+  if (event->spontaneous()) return;
+  if (!titleButtonsLast_) {
+    // "_" and "X" come first in creation order; Tab reaches them after the window's controls.
+    titleButtonsLast_ = true;
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+      if (w->window() == this && w != btMin && w != btExit && (w->focusPolicy() & Qt::TabFocus)) last = w;
+    }
+    if (last != nullptr) {
+      for (QWidget* button : {static_cast<QWidget*>(btMin), static_cast<QWidget*>(btExit)}) {
+        if (button == nullptr) continue;
+        QWidget::setTabOrder(last, button);
+        last = button;
+      }
+    }
+  }
+  // The first control, not the title's "_", where a Space would minimise the window.
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+    if (w->window() == this && w != btMin && w != btExit && (w->focusPolicy() & Qt::TabFocus) &&
+        w->isVisibleTo(this) && w->isEnabled()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 }  // namespace dazur::widgets

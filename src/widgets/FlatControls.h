@@ -15,7 +15,8 @@
 
 namespace dazur::widgets {
 
-// Names an object for code and for screen readers alike.
+// Names an object for code and for screen readers alike. The object's name is the code's own: a
+// screen reader never says it, so without a caption the widget has no accessible name.
 void Name(QWidget* widget, const QString& objectName, const QString& accessibleName);
 
 // Tab goes through the named controls of the window in this order (reading order where creation
@@ -54,7 +55,8 @@ class TPanel : public QFrame {
   QColor edge_;
 };
 
-QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry);
+// caption: what the panel groups, as a screen reader says it; none for a panel that only frames.
+QFrame* FlatPanel(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption = {});
 // The silver, black-edged panel that holds a whole window, named panMain.
 QFrame* WindowPanel(QWidget* parent, const QString& accessibleName, const QRect& geometry);
 QPushButton* FlatButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
@@ -102,7 +104,7 @@ class TBorderlessWindow : public QDialog {
   // Puts the title row on the panel that frames the window: the title from its rectangle's left to
   // the buttons, which sit at minX and exitX (minX unused where the window cannot be minimised).
   void PlaceTitle(QWidget* panel, const QRect& title, int minX, int exitX);
-  // Centres the window on another before it is shown.
+  // Centres the window on another before it is shown, inside the free area of that screen.
   void CentreOn(const QWidget* other);
   // The button Return and Enter press, where the window has an OK.
   void SetOkButton(QPushButton* button) { okButton_ = button; }
@@ -111,9 +113,12 @@ class TBorderlessWindow : public QDialog {
  protected:
   // Escape closes the window as its X does (a modal one is cancelled); Return and Enter press OK.
   void keyPressEvent(QKeyEvent* event) override;
+  // Each opening starts with the focus on the window's first control.
+  void showEvent(QShowEvent* event) override;
  private:
   QPushButton* okButton_ = nullptr;
   bool escapeCloses_ = true;
+  bool titleButtonsLast_ = false;  // moved behind the controls in the Tab order
 };
 
 }  // namespace dazur::widgets

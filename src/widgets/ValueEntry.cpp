@@ -46,6 +46,18 @@ class ValueEditor : public QLineEdit {
   }
 
  protected:
+  // The keys that end the typing are the field's own: the window's shortcuts on them (Escape
+  // ends every note in the main window) must not run as well.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
       case Qt::Key_Return:

@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "app/Application.h"
+#include "settings/TfrmMidi.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
 #include "widgets/TSlider.h"
@@ -49,6 +51,38 @@ TEST_F(AccessibilityTest, EveryWindowShowsItsSlidersAndValuesToAssistiveTechnolo
   }
   EXPECT_GE(sliders, 22);
   EXPECT_GE(valueLabels, 22);
+}
+
+// Assistive technology reads what a sighted user reads: no node of any window says an internal
+// name ("panSuche", "panToolbar"); a container without a caption says nothing of its own.
+TEST_F(AccessibilityTest, NoNodeReadsOutAnInternalName) {
+  WriteList("Controller", 2);
+  TfrmMain& main = Open(true);
+  TfrmMidi setup(main);
+  std::vector<QWidget*> windows{&main, &setup};
+  for (Window window : {Window::System, Window::Effect, Window::PercSet, Window::Info, Window::Mixer, Window::RndSound,
+                        Window::Pad, Window::History, Window::Help, Window::Monitor, Window::Library}) {
+    QWidget* w = app->WindowOf(window);
+    ASSERT_NE(w, nullptr);
+    windows.push_back(w);
+  }
+  // A type prefix and a role, as the code names its objects.
+  const QRegularExpression internal(QStringLiteral("^[a-z]+[A-Z0-9]\\w*$"));
+  int nodes = 0;
+  for (QWidget* window : windows) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+      QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+      if (!node) continue;
+      ++nodes;
+      const QString name = node->text(QAccessible::Name);
+      EXPECT_FALSE(internal.match(name).hasMatch() || (!name.isEmpty() && name == widget->objectName()))
+          << window->objectName().toStdString() << ": " << widget->objectName().toStdString() << " reads \""
+          << name.toStdString() << "\"";
+    }
+  }
+  EXPECT_GT(nodes, 300);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <algorithm>
 
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
@@ -64,7 +67,8 @@ TEST_F(ApplicationTest, TheToolbarOpensTheSettingsWindowsCentredEachTimeAndTheyH
     EXPECT_EQ(shown->windowTitle(), c.caption);
     EXPECT_EQ(shown->panWindow->text(), c.title);
     EXPECT_EQ(shown->isModal(), c.modal) << c.button;
-    for (const QPoint at : {QPoint(40, 30), QPoint(200, 120)}) {
+    // Where there is room around the main window: near the edge a window keeps to the screen.
+    for (const QPoint at : {QPoint(100, 60), QPoint(200, 120)}) {
       w.move(at);
       bool centred = false;
       auto check = [&] {
@@ -150,6 +154,85 @@ TEST_F(ApplicationTest, EscapeClosesTheOtherWindowsAndReturnPressesTheirOk) {
   QTest::keyClick(app->WindowOf(Window::RndSound), Qt::Key_Return);
   EXPECT_TRUE(app->WindowOf(Window::RndSound)->isVisible());
   EXPECT_TRUE(w.isVisible()) << "the main window's Escape ends notes only";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// A window centred on a main window near the screen's edge would reach beyond it, its title bar
+// out of reach: it is moved into the screen's free area, as little as that takes.
+TEST_F(ApplicationTest, AWindowCentredNearTheScreensEdgeStaysOnTheScreen) {
+  TfrmMain& w = Open(true);
+  w.show();
+  const QRect screen = w.screen()->availableGeometry();
+  const QPoint corners[] = {screen.topLeft(), screen.bottomRight() - QPoint(w.width(), w.height()) + QPoint(1, 1),
+                            QPoint(screen.right() - w.width() / 2, screen.top() - 20)};
+  for (const QPoint corner : corners) {
+    w.move(corner);
+    for (Window kind : {Window::Library, Window::Help, Window::Monitor, Window::Mixer, Window::Info}) {
+      widgets::TBorderlessWindow* shown = app->WindowOf(kind);
+      QRect placed;
+      auto look = [&] {
+        placed = shown->frameGeometry();
+        shown->close();
+      };
+      if (shown->isModal()) {
+        QTimer::singleShot(0, look);
+        app->ShowWindow(kind);
+      } else {
+        app->ShowWindow(kind);
+        look();
+      }
+      const std::string where = shown->objectName().toStdString() + " beside a main window at " +
+                                std::to_string(corner.x()) + "," + std::to_string(corner.y());
+      EXPECT_TRUE(screen.contains(placed)) << where;
+      // Centred on the axis where there is room, at the edge where there is not.
+      const QPoint centred = w.frameGeometry().center() - QPoint(placed.width() / 2, placed.height() / 2);
+      const int x = std::clamp(centred.x(), screen.left(), screen.right() + 1 - placed.width());
+      const int y = std::clamp(centred.y(), screen.top(), screen.bottom() + 1 - placed.height());
+      EXPECT_LE((placed.topLeft() - QPoint(x, y)).manhattanLength(), 2) << where;
+    }
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Each window, whenever it opens, has the keyboard focus on its first control, never on the
+// title's "_": a Space there would minimise the window.
+TEST_F(ApplicationTest, EachWindowOpensWithTheFocusOnItsFirstControl) {
+  WriteList("Controller", 2);
+  TfrmMain& w = Open(true);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("btOpen"));
+
+  struct Opened {
+    Window window;
+    const char* first;
+  };
+  const Opened cases[] = {{Window::System, "rdbLocalOn"}, {Window::Effect, "cmbFx1"},
+                          {Window::RndSound, "chkWave"},   {Window::Pad, "cmbControllY"},
+                          {Window::History, "lstHistory"}, {Window::Help, "txtGuide"},
+                          {Window::Mixer, "slbVolKick"},   {Window::PercSet, "btOpen"},
+                          {Window::Info, "btOK"}};
+  for (const Opened& c : cases) {
+    widgets::TBorderlessWindow* shown = app->WindowOf(c.window);
+    for (int showing = 0; showing < 2; ++showing) {
+      QString focused;
+      auto look = [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown)) << c.first;
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("(none)");
+        // Away from the first control before closing: the next opening starts there again.
+        if (shown->btExit) shown->btExit->setFocus();
+        shown->close();
+      };
+      if (shown->isModal()) {
+        QTimer::singleShot(0, look);
+        app->ShowWindow(c.window);
+      } else {
+        app->ShowWindow(c.window);
+        look();
+      }
+      EXPECT_EQ(focused.toStdString(), c.first) << "showing " << showing;
+    }
+  }
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

@@ -135,12 +135,27 @@ TEST(SettingsFile, SkipsAByteOrderMarkAndRefusesAnotherEncoding) {
   }
 }
 
-TEST(SettingsFile, LivesBesideTheProgramUnlessThatFolderIsReadOnly) {
-  QTemporaryDir program, config;
-  const std::filesystem::path programDir = program.path().toStdString();
+// The user's own folder; beside the program only where a dazur.ini lies beside a copy that is not
+// installed (carried about, the build tree), however writable the program's folder is.
+TEST(SettingsFile, LivesInTheUsersFolderUnlessACopyCarriesItsOwn) {
+  QTemporaryDir root, config;
+  const std::filesystem::path base = root.path().toStdString();
   const std::filesystem::path configDir = config.path().toStdString();
-  EXPECT_EQ(SettingsFile::Locate(programDir, configDir), programDir / "dazur.ini");
+  const std::filesystem::path copy = base / "copy", bare = base / "bare", bin = base / "prefix" / "bin";
+  for (const auto& folder : {copy, bare, bin, base / "prefix" / "share" / "dazur"}) std::filesystem::create_directories(folder);
+  std::ofstream(copy / "dazur.ini") << "; kept here\n";
+  std::ofstream(bin / "dazur.ini") << "[Settings]\nMidiIn=Old\n";  // an older version's, written as root
+  EXPECT_EQ(SettingsFile::Locate(copy, configDir), copy / "dazur.ini");
+  EXPECT_EQ(SettingsFile::Locate(bare, configDir), configDir / "dazur.ini") << "a writable folder is no reason";
+  EXPECT_EQ(SettingsFile::Locate(bin, configDir), configDir / "dazur.ini") << "installed";
   EXPECT_EQ(SettingsFile::Locate("/nonexistent/dazur", configDir), configDir / "dazur.ini");
+
+  // A file that names no port yet has seen no first start; one that cannot be read may have.
+  EXPECT_FALSE(SettingsFile(copy / "dazur.ini").HoldsPorts());
+  EXPECT_FALSE(SettingsFile(bare / "dazur.ini").HoldsPorts()) << "none at all";
+  EXPECT_TRUE(SettingsFile(bin / "dazur.ini").HoldsPorts());
+  std::ofstream(bare / "dazur.ini", std::ios::binary) << std::string("\xFF\xFE[\0S\0", 6);  // UTF-16
+  EXPECT_TRUE(SettingsFile(bare / "dazur.ini").HoldsPorts());
   // A write into a configuration folder that does not exist yet creates it.
   SettingsFile fresh(configDir / "sub" / "dazur.ini");
   fresh.WriteSetting("MidiOut", "Box");

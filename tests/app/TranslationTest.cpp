@@ -20,8 +20,11 @@
 #include "app/FileAccess.h"
 #include "app/Language.h"
 #include "app/Tr.h"
+#include "editor/FileDialogs.h"
 #include "editor/WaveLists.h"
 #include "library/LibraryItem.h"
+#include "monitor/TfrmMonitor.h"
+#include "settings/TfrmMidi.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/FlatControls.h"
 
@@ -168,7 +171,7 @@ const Shown kSample[] = {
     {std::nullopt, "btAllNotesOff", "text", "Alle Noten aus", "All Notes Off"},
     {std::nullopt, "btKick", "toolTip", "Kick editieren", "Edit Kick"},
     {std::nullopt, "btRnd", "accessibleName", "Zufalls Sound erzeugen", "Generate Random Sound"},
-    {std::nullopt, "btFreePad", "accessibleName", "Controll Pad", "Control Pad"},
+    {std::nullopt, "btFreePad", "accessibleName", "Controll Pad", "Free Pad"},
     {std::nullopt, "grbFiltertyp", "title", "F I L T E R - T Y P", "F I L T E R - T Y P E"},
     {std::nullopt, "lblVCF", "text", "Envelope-Modulation", "Envelope Modulation"},
     {std::nullopt, "slbVCF", "accessibleName", "Envelope-Modulation", "Envelope Modulation"},
@@ -181,7 +184,8 @@ const Shown kSample[] = {
     {Window::PercSet, "chbUebernehmen", "text", "Übernehmen", "Apply to Sound"},
     {Window::PercSet, "chbAutoGet", "toolTip", "Automatisch GET ausführen", "Run GET automatically"},
     {Window::RndSound, "panWindow", "text", " Zufalls Sound erzeugen", " Generate Random Sound"},
-    {Window::Pad, "lblPositionY", "text", "Aktuelle Position Y", "Current Position Y"},
+    {Window::Pad, "lblPositionY", "text", "Aktuelle Position Y", "Mouse Position Y"},
+    {Window::Pad, "lblAktPositionY", "text", "Aktuelle Position Y", "Pressed Position Y"},
     {Window::Pad, "cmbControllX", "placeholderText", "Choose Controller", "Choose Controller"},
     {Window::Mixer, "grbKick", "title", "K I C K", "K I C K"},
     {Window::History, "lstHistory", "accessibleName", "Verlauf", "History"},
@@ -275,6 +279,73 @@ TEST_F(ShownTexts, WithTheEnglishTranslatorEveryWindowIsBuiltInEnglish) {
   EXPECT_EQ(HelperTexts().join(" | ").toStdString(), "Save | dazur files *.dzr (*.dzr) | No MIDI ports chosen.");
   RemoveTranslators();
   EXPECT_EQ(MissingListText(), "Datei NoSuchList kann nicht geöffnet werden") << "taken back";
+}
+
+// Every file dialog speaks the program's language, the library's folder dialog and the monitor's
+// export among them: in English not a word of German, in German the program's own words.
+TEST_F(ShownTexts, EveryFileDialogSpeaksTheProgramsLanguage) {
+  const QStringList german = {"Suchen",   "Dateiname", "Dateityp",  "Abbrechen", "Öffnen",    "Speichern",
+                              "Ordner",   "Auswählen", "Richtung",  "Dateien",   "Gesendete", "Empfangene"};
+  for (const Language language : {Language::English, Language::German}) {
+    ASSERT_TRUE(InstallTranslators(language));
+    OpenConnected();
+    // Something in the monitor to save.
+    app->ShowWindow(Window::Monitor);
+    auto& midiMonitor = *static_cast<monitor::TfrmMonitor*>(app->WindowOf(Window::Monitor));
+    window->Edits().SetSoundParameter(kKick, 0x03, 4, 100);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return midiMonitor.Model().rowCount() > 0; }));
+    QList<QStringList> shown;
+    auto look = [&](QFileDialog& dialog) {
+      QStringList texts;
+      for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                         QFileDialog::Reject}) {
+        texts << dialog.labelText(label);
+      }
+      shown << (texts + dialog.nameFilters());
+      return QString();
+    };
+    FileDialogs& dialogs = window->FileDialogs();
+    dialogs.RunDialog = look;
+    dialogs.AskOpen("", FileKind::DzrOrSyx);
+    dialogs.AskSave("", FileKind::Syx);
+    dialogs.AskOpenFiles("", FileKind::DzrOrSyx, FileFolder::Library);
+    dialogs.AskFolder("", FileFolder::Library);
+    midiMonitor.RunDialog = look;
+    midiMonitor.btSaveClick();
+    ASSERT_EQ(shown.size(), 5);
+    for (const QStringList& texts : shown) {
+      const std::string all = texts.join(" | ").toStdString();
+      if (language == Language::English) {
+        for (const QString& word : german) EXPECT_FALSE(texts.join(' ').contains(word)) << all;
+      } else {
+        EXPECT_EQ(texts.value(0), "Suchen in:") << all;
+        EXPECT_EQ(texts.value(4), "Abbrechen") << all;
+      }
+    }
+    RemoveTranslators();
+  }
+}
+
+// In English each window is called what the button that opens it says, in its title bar and in
+// the task bar alike.
+TEST_F(ShownTexts, InEnglishEachWindowIsTitledAsTheButtonThatOpensIt) {
+  ASSERT_TRUE(InstallTranslators(Language::English));
+  WriteList("Controller", 2);
+  TfrmMain& main = Open(true);
+  TfrmMidi setup(main);
+  const std::pair<const char*, widgets::TBorderlessWindow*> opens[] = {
+      {"btSystem", app->WindowOf(Window::System)}, {"btEffekt", app->WindowOf(Window::Effect)},
+      {"btMixer", app->WindowOf(Window::Mixer)},   {"btRnd", app->WindowOf(Window::RndSound)},
+      {"btFreePad", app->WindowOf(Window::Pad)},   {"btMidi", &setup},
+      {"btHistory", app->WindowOf(Window::History)}, {"btLibrary", app->WindowOf(Window::Library)},
+      {"btMonitor", app->WindowOf(Window::Monitor)}, {"btGuide", app->WindowOf(Window::Help)},
+      {"btHelp", app->WindowOf(Window::Info)}};
+  for (const auto& [button, opened] : opens) {
+    ASSERT_NE(opened, nullptr) << button;
+    const QString name = main.findChild<QWidget*>(button)->accessibleName();
+    EXPECT_EQ(opened->panWindow->text().toStdString(), (" " + name).toStdString()) << button;
+    EXPECT_EQ(opened->windowTitle().toStdString(), name.toStdString()) << button;
+  }
 }
 
 }  // namespace

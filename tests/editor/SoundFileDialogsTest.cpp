@@ -52,7 +52,7 @@ TEST_F(SoundFileDialogsTest, ASavedSoundLoadsBackAsOneBlockWrite) {
   EXPECT_EQ(prepared[0].suffix, "dzr");
   EXPECT_EQ(prepared[0].filters,
             (QStringList{"dazur Dateien *.dzr (*.dzr)", "SysEx (*.syx)", "Alle Dateien *.* (*)"}));
-  EXPECT_EQ(prepared[0].directory, QCoreApplication::applicationDirPath());
+  EXPECT_EQ(prepared[0].directory, QDir::homePath()) << "never the program's folder";
 
   state.PartRecord(kBass)[12] = 3;
   w.RefreshSoundPanel();

@@ -107,7 +107,7 @@ TEST_F(DeviceEditsTest, EachKindOfEntryUndoesAndRedoesWithTheMessagesThatRestore
        [](const TDeviceState& s) { return s.EffectBlock[1] == 0; }, "Effects", "FX1 Level 0 \u2192 77"},
       {"system switch", [](DeviceEdits& e, TDeviceState&) { e.SetSystemParameter(0x08, 1); },
        {Message({0x00, 0x00, 0x08, 0})}, {Message({0x00, 0x00, 0x08, 1})},
-       [](const TDeviceState& s) { return s.SystemBlock[8] == 0; }, "System", "Metronom 0 \u2192 1"},
+       [](const TDeviceState& s) { return s.SystemBlock[8] == 0; }, "System", "Metronom Off \u2192 On"},
       {"perc set parameter", [](DeviceEdits& e, TDeviceState&) { e.SetPercSetParameter(3, 2, 1, 200); },
        {Message({0x53, 2, 1, 0, 0})}, {Message({0x53, 2, 1, 12, 8})},
        [](const TDeviceState& s) { return s.PercSetTable[2][2] == 0 && s.PercSetTable[2][3] == 0; }, "PercSet",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListView>
 #include <QListWidget>
 #include <QRadioButton>
@@ -122,13 +123,54 @@ TEST_F(UndoWindowsTest, TheButtonsNameTheEntryAndVerlaufJumpsToAClickedEntry) {
   ASSERT_TRUE(history.isVisible());
   QListView* list = history.List();
   ASSERT_EQ(list->model()->rowCount(), 3);
-  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Bass Filtertyp 0 \u2192 2");
+  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Bass Filtertyp LP24 \u2192 HP12");
   EXPECT_EQ(list->currentIndex().row(), 0);
   backend->ClearSent();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
   EXPECT_EQ(Sent(), (std::vector<Bytes>{Edit(kKick, 0x0B, 100), Edit(kBass, 0x09, 2)}));
   EXPECT_TRUE(Find<QRadioButton>("rdbHP12")->isChecked()) << "the main window follows";
   EXPECT_EQ(list->currentIndex().row(), 2);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// The history and the buttons say a value as the window that edits it shows it: tune as an
+// offset, panning as its side, a wave by its name, a switch by its caption.
+TEST_F(UndoWindowsTest, TheHistorySaysEachValueAsItsWindowShowsIt) {
+  TfrmMain& w = Start();
+  w.SelectPart(kBass);
+  ASSERT_EQ(w.ValueLabel("slbTune")->text(), "-64") << "the byte 0 the state starts with";
+  for (int i = 0; i < 52; ++i) QTest::keyClick(w.Slider("slbTune"), Qt::Key_Right);
+  ASSERT_EQ(w.ValueLabel("slbTune")->text(), "-12");
+  EXPECT_EQ(Tool("btUndo")->toolTip().toStdString(), "Rückgängig: Bass Tune -64 \u2192 -12");
+  for (int i = 0; i < 20; ++i) QTest::keyClick(w.Slider("slbMixPan"), Qt::Key_Left);
+  ASSERT_EQ(w.ValueLabel("slbMixPan")->text(), "L20");
+  auto* wave = Find<QComboBox>("cmbSound");
+  wave->setFocus();
+  QTest::keyClick(wave, Qt::Key_Down);
+  QTest::keyClick(wave, Qt::Key_Down);
+  ASSERT_EQ(wave->currentText(), "WaveBass 2");
+  QTest::mouseClick(Find<QRadioButton>("rdbVCAGateOn"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("btSquare"), Qt::LeftButton);
+  QTest::keyClick(Window<TfrmEffect>(Window::Effect).Slider("slbFx1Level"), Qt::Key_Right);
+  QTest::mouseClick(Window<TfrmSystem>(Window::System).Button(1, 1), Qt::LeftButton);
+  auto& percSet = Window<TfrmPercSet>(Window::PercSet);
+  percSet.ShowPercSetEntry(0);
+  const QString percTuneBefore = percSet.ValueLabel("slbTune")->text();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(percSet.Slider("slbTune"), Qt::Key_Right);
+  const QString percTuneAfter = percSet.ValueLabel("slbTune")->text();
+  ASSERT_NE(percTuneBefore, percTuneAfter);
+
+  QTest::mouseClick(Tool("btHistory"), Qt::LeftButton);
+  QListView* list = Window<TfrmHistory>(Window::History).List();
+  QStringList rows;
+  for (int row = 1; row < list->model()->rowCount(); ++row) rows << list->model()->index(row, 0).data().toString();
+  EXPECT_EQ(rows.join(" | ").toStdString(),
+            QString::fromUtf8("Bass Tune -64 \u2192 -12 | Bass Panning CEN \u2192 L20 | Bass Wave WaveBass 0 \u2192 "
+                              "WaveBass 2 | Bass VCA Gate Off \u2192 On | Bass LFO Wave Sinus \u2192 Rechteck | "
+                              "FX1 Level 0 \u2192 1 | MidiSync INT \u2192 EXT | PercSet %1 C Tune %2 \u2192 %3")
+                .arg(int{percSet.CurPercSet()})
+                .arg(percTuneBefore, percTuneAfter)
+                .toStdString());
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

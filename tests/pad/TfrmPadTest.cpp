@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 
 #include "support/MainWindowFixture.h"
 
@@ -22,8 +25,9 @@ class TfrmPadTest : public test::MainWindowFixture {
   TfrmPad& Pad() const { return *static_cast<TfrmPad*>(app->WindowOf(Window::Pad)); }
   QComboBox* List(const char* name) const { return Pad().findChild<QComboBox*>(name); }
   QString Label(const char* name) const { return Pad().findChild<QLabel*>(name)->text(); }
+  // Entries that name no controller number: the rule by position holds.
   TfrmMain& Start(bool withControllerList = true) {
-    if (withControllerList) WriteList("Controller", 4);
+    if (withControllerList) WriteLines("Controller", {"Erster", "Zweiter", "Dritter", "Vierter"});
     TfrmMain& w = OpenConnected();
     w.show();
     return w;
@@ -39,6 +43,10 @@ class TfrmPadTest : public test::MainWindowFixture {
   void Choose(const char* list, int entry) {
     for (int step = 0; step <= entry; ++step) QTest::keyClick(List(list), Qt::Key_Down);
     ASSERT_EQ(List(list)->currentIndex(), entry);
+  }
+  static void WriteLines(const char* name, std::initializer_list<std::string> lines) {
+    std::ofstream out(name);
+    for (const std::string& line : lines) out << line << '\n';
   }
   static Bytes Cc(std::uint8_t status, std::uint8_t controller, std::uint8_t value) {
     return {status, controller, value};
@@ -110,6 +118,24 @@ TEST_F(TfrmPadTest, OnlyChosenAxesSendAndEachPressTakesTheCurrentPartsChannel) {
   w.SelectPart(kBass);  // the pad was not activated since
   EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 4)); }),
             (std::vector<Bytes>{Cc(0xB4, 0x11, 4)}));
+}
+
+// The shipped list names its controllers, 16 to 19: the third and fourth entries play the ones
+// they name, as the first two do.
+TEST_F(TfrmPadTest, TheShippedListsThirdAndFourthEntriesPlayTheControllersTheyName) {
+  std::filesystem::copy_file(DAZUR_DATA_DIR "/Controller", "Controller");
+  TfrmMain& w = Start(false);
+  w.SelectPart(kHihat);
+  OpenPad();
+  ASSERT_EQ(List("cmbControllX")->count(), 4);
+  ASSERT_EQ(List("cmbControllX")->itemText(2), "Controller 18");
+  ASSERT_EQ(List("cmbControllY")->itemText(3), "Controller 19");
+  Choose("cmbControllX", 2);
+  Choose("cmbControllY", 3);
+  TPadImage* pad = Pad().imgPad();
+  EXPECT_EQ(SentAfter([&] { QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(30, 40)); }),
+            (std::vector{Cc(0xB2, 18, 30), Cc(0xB2, 19, 40)}));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 // A send that fails while the button is held opens an error box, which takes the release. The

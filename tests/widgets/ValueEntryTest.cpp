@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "editor/SoundParameters.h"
@@ -71,6 +72,40 @@ TEST_F(ValueEntryWindowTest, EnterSendsTheTypedValueOnceAndEscapeNothing) {
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(label->text(), "-12");
   EXPECT_EQ(w.findChild<QLineEdit*>(label->objectName() + "Edit"), nullptr) << "the field is gone";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// Escape in the main window ends every note; in a value being typed it only ends the typing. The
+// window is active, as a user's is, so its own Escape would be heard.
+TEST_F(ValueEntryWindowTest, EscapeInAValueBeingTypedCancelsTheTypingOnly) {
+  TfrmMain& w = OpenConnected();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* play = Find<QPushButton>("btPlayNote");
+  QTest::mouseClick(play, Qt::LeftButton);
+  ASSERT_TRUE(play->isChecked());
+  QLabel* label = w.ValueLabel("slbCutoff");
+  const QString shown = label->text();
+  backend->ClearSent();
+
+  QTest::mouseDClick(label, Qt::LeftButton);
+  auto* edit = w.findChild<QLineEdit*>(label->objectName() + "Edit");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::keyClicks(edit, "5");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Sent().empty()) << "neither the value nor All Notes Off went out";
+  EXPECT_TRUE(play->isChecked()) << "the note still sounds";
+  EXPECT_EQ(w.findChild<QLineEdit*>(label->objectName() + "Edit"), nullptr) << "the typing ended";
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), shown);
+
+  // Outside a value field Escape still ends the notes.
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(play->isChecked());
+  EXPECT_FALSE(Sent().empty());
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
